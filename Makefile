@@ -1,0 +1,27 @@
+# Convenience front end over the CMake presets.
+JOBS ?= $(shell nproc)
+
+.PHONY: all build demo test asan bench clean
+
+all: build
+
+build:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+demo: build
+	cd examples && ../build/release/bin/vorn demo.xml
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+asan:
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	bench/run.sh
+
+clean:
+	rm -rf build
