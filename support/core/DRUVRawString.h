@@ -1,0 +1,45 @@
+#pragma once
+// Operations on NUL-terminated byte strings.
+//
+// A raw string made here (New, Copy, Append, ToString) belongs to the caller
+// and is released with Delete; each one is counted by the memory accounting
+// under "DRUVRawString". Comparisons order a missing (null) string before any
+// present one.
+
+class DRUVRawString {
+ public:
+  // size bytes, zero-filled.
+  static char* New(int size);
+  // Release; null is ignored and not counted.
+  static void Delete(void* s);
+  // Null for a null text.
+  static char* Copy(const char* s);
+  static char* Append(const char* a, const char* b);
+  static char* Append(const char* a, const char* b, const char* c);
+  static int GetLength(const char* s);
+
+  // strcmp order; null before any string, two nulls equal.
+  static int Compare(const void* a, const void* b);
+  static int ReverseCompare(const void* a, const void* b);
+  static bool IsEqual(const char* a, const char* b) { return Compare(a, b) == 0; }
+  static bool IsDifferent(const char* a, const char* b) { return Compare(a, b) != 0; }
+  static bool IsLessThan(const char* a, const char* b) { return Compare(a, b) < 0; }
+  static bool IsLessOrEqual(const char* a, const char* b) { return Compare(a, b) <= 0; }
+  static bool IsGreaterThan(const char* a, const char* b) { return Compare(a, b) > 0; }
+  static bool IsGreaterOrEqual(const char* a, const char* b) { return Compare(a, b) >= 0; }
+
+  // [+-] digits [. digits] [(e|E) [+-] digits]; at least one digit before
+  // the exponent unless a point is present; nothing else, no blanks.
+  static bool IsDouble(const char* s);
+  // strtod of the leading part; 0 when there is none or s is null.
+  static double ToDouble(const char* s);
+  // True when "%d" of the strtol value gives back exactly s.
+  static bool IsInt(const char* s);
+  // strtol base 10, clamped to the int range; 0 for null.
+  static int ToInt(const char* s);
+
+  // New raw strings: "%g", "%d", "true"/"false".
+  static char* ToString(double x);
+  static char* ToString(int i);
+  static char* ToString(bool b);
+};
