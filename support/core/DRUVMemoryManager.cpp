@@ -82,7 +82,7 @@ void DRUVMemoryManager::Dump(const char* text) {
   if (f == nullptr) return;
   time_t now = std::time(nullptr);
   std::fprintf(f, "DRUV version 1.1 %s", std::asctime(std::localtime(&now)));
-  std::fputs(text, f);
+  if (text != nullptr) std::fputs(text, f);
   std::fflush(f);
   std::fclose(f);
 }

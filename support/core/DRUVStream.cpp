@@ -1,5 +1,6 @@
 #include "support/core/DRUVStream.h"
 
+#include "support/core/DRUVConstant.h"
 #include "support/core/DRUVString.h"
 
 DRUVStream::~DRUVStream() = default;
@@ -17,4 +18,15 @@ void DRUVStream::Put(int* address) {
 
 void DRUVStream::Put(DRUVString* s) {
   if (s != nullptr) Put(static_cast<const char*>(s->GetAscii()));
+}
+
+void DRUVStream::Put(DRUVConstant* constant) {
+  switch (constant != nullptr ? constant->GetType() : DRUVConstant::TYPE_NIL) {
+    case DRUVConstant::TYPE_BOOL: Put(constant->ToBool() ? 1 : 0); break;
+    case DRUVConstant::TYPE_INT: Put(constant->ToInt()); break;
+    case DRUVConstant::TYPE_DOUBLE: Put(constant->ToDouble()); break;
+    case DRUVConstant::TYPE_STRING: Put(constant->ToString()); break;
+    case DRUVConstant::TYPE_POINTER: Put(reinterpret_cast<long>(constant->ToPointer())); break;
+    default: Put("nil");
+  }
 }

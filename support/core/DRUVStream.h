@@ -47,7 +47,9 @@ class DRUVStream {
   void Putln(DRUVConstant* constant) { Put(constant); Putln(); }
   // The address with "%p".
   void Put(int* address);
+  void Putln(int* address) { Put(address); Putln(); }
   void Put(DRUVString* s);
+  void Putln(DRUVString* s) { Put(s); Putln(); }
 
   int GetSignificantDigitNumber() const { return significantDigitNumber_; }
   void SetSignificantDigitNumber(int n) { significantDigitNumber_ = n; }

@@ -1,0 +1,77 @@
+// DRUVRawString: the number tests used for every numeric option and
+// attribute, ordering with missing strings, and new strings.
+
+#include <gtest/gtest.h>
+
+#include "core_test_support.h"
+#include "support/core/DRUVRawString.h"
+
+namespace {
+
+using RawStringTest = BalancedTest;
+
+TEST_F(RawStringTest, IsDouble) {
+  struct Case {
+    const char* text;
+    bool expected;
+  } cases[] = {
+      {"12", true},     {"-1.5", true},  {"+.5", true},   {"3.", true},    {"1e5", true},
+      {"1E-5", true},   {"2.5e+10", true}, {".", true},   {"-.", true},    {"", false},
+      {"-", false},     {"e5", false},   {"1e", false},   {"1e+", false},  {"1.5x", false},
+      {" 1", false},    {"1 ", false},   {"inf", false},  {"nan", false},  {"1..2", false},
+      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DRUVRawString::IsDouble(c.text), c.expected) << (c.text ? c.text : "(null)");
+  }
+  EXPECT_EQ(DRUVRawString::ToDouble("."), 0.0);
+  EXPECT_EQ(DRUVRawString::ToDouble("2.5abc"), 2.5);
+}
+
+TEST_F(RawStringTest, IsInt) {
+  struct Case {
+    const char* text;
+    bool expected;
+  } cases[] = {
+      {"0", true},          {"42", true},           {"-42", true},       {"2147483647", true},
+      {"-2147483648", true}, {"2147483648", false}, {"-2147483649", false}, {"007", false},
+      {"+5", false},        {"1.0", false},         {"5 ", false},       {" 5", false},
+      {"", false},          {"-0", false},          {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DRUVRawString::IsInt(c.text), c.expected) << (c.text ? c.text : "(null)");
+  }
+  EXPECT_EQ(DRUVRawString::ToInt("12abc"), 12);
+  EXPECT_EQ(DRUVRawString::ToInt("abc"), 0);
+}
+
+TEST_F(RawStringTest, CompareOrdersMissingStringsFirst) {
+  EXPECT_LT(DRUVRawString::Compare(nullptr, ""), 0);
+  EXPECT_GT(DRUVRawString::Compare("", nullptr), 0);
+  EXPECT_EQ(DRUVRawString::Compare(nullptr, nullptr), 0);
+  EXPECT_LT(DRUVRawString::Compare("ab", "b"), 0);
+  EXPECT_GT(DRUVRawString::ReverseCompare("ab", "b"), 0);
+  EXPECT_TRUE(DRUVRawString::IsLessOrEqual("a", "a"));
+  EXPECT_TRUE(DRUVRawString::IsGreaterThan("b", nullptr));
+}
+
+TEST_F(RawStringTest, NewStringsAreCountedAndReleased) {
+  long before = DRUVMemoryManager::GetAllocationBalance();
+  char* joined = DRUVRawString::Append("ab", "cd", "ef");
+  char* number = DRUVRawString::ToString(1234567.0);
+  char* integer = DRUVRawString::ToString(-3);
+  char* flag = DRUVRawString::ToString(true);
+  char* zeros = DRUVRawString::New(8);
+  EXPECT_EQ(DRUVMemoryManager::GetAllocationBalance(), before + 5);
+  EXPECT_STREQ(joined, "abcdef");
+  EXPECT_STREQ(number, "1.23457e+06");
+  EXPECT_STREQ(integer, "-3");
+  EXPECT_STREQ(flag, "true");
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(zeros[k], '\0');
+  EXPECT_EQ(DRUVRawString::GetLength(joined), 6);
+  EXPECT_EQ(DRUVRawString::Copy(nullptr), nullptr);
+  for (char* s : {joined, number, integer, flag, zeros}) DRUVRawString::Delete(s);
+  DRUVRawString::Delete(nullptr);  // ignored, not counted
+}
+
+}  // namespace
