@@ -1,0 +1,183 @@
+#pragma once
+// Evaluates command scripts.
+//
+// An interpreter owns one of each engine component for its whole life: the
+// model, the printer, the model reader (through which every error is
+// reported), the checker, the rewriter, the parent analyser, the system
+// builder, the minimal-cutset manager, the walker, the random generator and
+// the option center. Everything a script does (models loaded, options set,
+// results built, random draws) stays in these components until the
+// interpreter is deleted, and is shared with the scripts it includes.
+//
+// A script is an XML document whose root is "vorn"; each child element of
+// the root is a command, executed in order: build, check, compute, load,
+// normalize, print, set, test. Comments are skipped; anything else is an
+// error. A document with another root is read as a model.
+//
+// Errors follow the error-flag convention: every operation that can fail
+// takes int& error first, sets it to 1 and reports one message when it
+// fails, and never clears it. Commands stop at the first error, and so does
+// every enclosing script.
+//
+// Commands read their options by name from an attribute of their element,
+// else from the "value" of the first child <option name="..."/> of that
+// name, else from the option center.
+//
+// Error messages go to standard error as an "ERROR" header (with the line
+// of the element when there is one), the element written back as XML, an
+// empty line and the message.
+//
+// The trace file is process-wide: it is shared by all interpreters and set
+// only around a minimal-cutset build. Counted as "VORNInterpreter".
+
+#include <cstdio>
+
+#include "engine/quantification/VORNHandle.h"
+
+class DRUVRandomizer;
+class DRUVStream;
+class DRUVXMLDocument;
+class DRUVXMLNode;
+class VORNAnalyzer;
+class VORNChecker;
+class VORNCutoff;
+class VORNEvent;
+class VORNMCSManager;
+class VORNModel;
+class VORNOptionCenter;
+class VORNParser;
+class VORNPrinter;
+class VORNRewriter;
+class VORNSystemBuilder;
+class VORNWalker;
+
+class VORNInterpreter {
+ public:
+  // Written for "--help", "-h" and "--version", followed by a line feed.
+  static constexpr const char* VERSION_TEXT = "VORN: an Open-PSA Fault Tree engine\nversion 1.1";
+
+  VORNInterpreter();
+  ~VORNInterpreter();
+  VORNInterpreter(const VORNInterpreter&) = delete;
+  VORNInterpreter& operator=(const VORNInterpreter&) = delete;
+
+  // Reads the file at path and evaluates it. Fails with "No file name" for a
+  // null path and "Unable to open file PATH" when it cannot be opened.
+  void DownloadCommandScript(int& error, const char* path);
+  // Reads an open file (left open) and evaluates it. A file with an XML
+  // syntax error (reported by the XML reader) evaluates as an empty
+  // document, which fails as a model without root.
+  void DownloadCommandScript(int& error, FILE* file);
+  // Evaluates a document (not owned): the commands of its first top-level
+  // node named "vorn", else the whole document as a model.
+  void DownloadCommandScript(int& error, DRUVXMLDocument* document);
+
+  // Report an error, tied to the node when one is given, and flush the
+  // error stream.
+  void RaiseError(const char* message, DRUVXMLNode* node);
+  // The same after printing the argument into the format (one "%s"); the
+  // text is cut at 1023 characters. Nothing is written when the format or
+  // the argument is null.
+  void RaiseError(const char* format, const char* argument, DRUVXMLNode* node);
+  DRUVStream* GetErrorStream();
+
+  // The process-wide trace file; null (no trace) unless set. Each Trace
+  // writes and flushes when a file is set, and does nothing otherwise.
+  static FILE* GetTraceFile() { return traceFile_; }
+  static void SetTraceFile(FILE* file) { traceFile_ = file; }
+  static void Trace(double value);  // "%g"
+  static void Trace(int value);     // "%d"
+  static void Trace(const char* text);
+  static void Trace(const char* format, double value);
+  static void Trace(const char* format, int value);
+  static void Trace(const char* format, const char* value);
+
+  VORNModel* GetModel() const { return model_; }
+  VORNPrinter* GetPrinter() const { return printer_; }
+  VORNParser* GetParser() const { return parser_; }
+  VORNChecker* GetChecker() const { return checker_; }
+  VORNRewriter* GetRewriter() const { return rewriter_; }
+  VORNAnalyzer* GetAnalyzer() const { return analyzer_; }
+  VORNSystemBuilder* GetSystemBuilder() const { return systemBuilder_; }
+  VORNMCSManager* GetMCSManager() const { return mcsManager_; }
+  VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
+
+  DRUVRandomizer* GetRandomizer() const { return randomizer_; }
+  // Deletes the current generator and owns the new one (null for none).
+  void SetRandomizer(DRUVRandomizer* randomizer);
+  // Seeds the current generator; nothing without one.
+  void SetRandomizerSeed(long seed);
+  // 0 without a generator.
+  long GetRandomizerSeed() const;
+
+ private:
+  friend class VORNOptionReaderTest;
+
+  // ---- Script driver -----------------------------------------------------
+  void _DownloadCommandScript(int& error, DRUVXMLNode* root);
+  void _DownloadCommand(int& error, DRUVXMLNode* element);
+  void _DownloadCommandBuild(int& error, DRUVXMLNode* element);
+  void _DownloadCommandCheck(int& error, DRUVXMLNode* element);
+  void _DownloadCommandCompute(int& error, DRUVXMLNode* element);
+  void _DownloadCommandLoad(int& error, DRUVXMLNode* element);
+  void _DownloadCommandNormalize(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrint(int& error, DRUVXMLNode* element);
+  void _DownloadCommandSet(int& error, DRUVXMLNode* element);
+  void _DownloadCommandTest(int& error, DRUVXMLNode* element);
+
+  // ---- Commands on options -----------------------------------------------
+  void _DownloadCommandSetOption(int& error, DRUVXMLNode* element);
+  void _DownloadCommandSetDefaultProbabilityDistributionOfBasicEvents(int& error,
+                                                                      DRUVXMLNode* element);
+  void _DownloadCommandPrintOption(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintOptions(int& error, DRUVXMLNode* element);
+
+  // ---- Option readers ------------------------------------------------------
+  // The "value" of the first child <option> whose "name" is the name (null
+  // when that child has no value; later children are not looked at).
+  // Returns whether a value was found.
+  bool _DownloadOptionInChildren(int& error, DRUVXMLNode* element, const char* name,
+                                 const char*& value);
+  // Each reads the option from the element (attribute, then option child)
+  // or else takes the option center's value, and returns whether the value
+  // came from the element. A text from the element that does not convert
+  // sets the error ("A real was expected: %s", "An integer was expected: %s",
+  // "On/off value was expected: %s") and leaves value unchanged.
+  bool _DownloadStringOption(int& error, DRUVXMLNode* element, const char* name,
+                             const char*& value);
+  bool _DownloadRealOption(int& error, DRUVXMLNode* element, const char* name, double& value);
+  bool _DownloadIntegerOption(int& error, DRUVXMLNode* element, const char* name, int& value);
+  bool _DownloadBooleanOption(int& error, DRUVXMLNode* element, const char* name, bool& value);
+  // "open-psa", "excel" or "varlo"; null after "Unknown format %s".
+  void _DownloadOptionFormat(int& error, DRUVXMLNode* element, const char*& format);
+  // A new cutoff owned by the caller, also after a reading error.
+  void _DownloadOptionCutoff(int& error, DRUVXMLNode* element, VORNCutoff*& cutoff);
+  // The event named by "top-event"; without a name, the one event that no
+  // gate refers to. Null after an error, and at once when error is set.
+  void _DownloadOptionTopEvent(int& error, DRUVXMLNode* element, VORNEvent*& event);
+  // The handle named by "handle" on the top event (of the given kind).
+  // Null after an error, and at once when error is set.
+  void _DownloadOptionSourceHandle(int& error, DRUVXMLNode* element, VORNHandle*& handle);
+  void _DownloadOptionSourceHandle(int& error, DRUVXMLNode* element, VORNHandle::Type kind,
+                                   VORNHandle*& handle);
+  // A new stream on the file named by "output", appending when "mode" is
+  // "append" and truncating otherwise; null after "Unable to open file".
+  void _OpenOutputStream(int& error, DRUVXMLNode* element, DRUVStream*& stream);
+  // Flushes, deletes the stream (null afterwards) and closes its file,
+  // except the standard output and error.
+  void _CloseOutputStream(int& error, DRUVStream*& stream);
+
+  VORNModel* model_ = nullptr;                  // owned
+  VORNPrinter* printer_ = nullptr;              // owned
+  VORNParser* parser_ = nullptr;                // owned
+  VORNChecker* checker_ = nullptr;              // owned
+  VORNRewriter* rewriter_ = nullptr;            // owned
+  VORNAnalyzer* analyzer_ = nullptr;            // owned
+  VORNSystemBuilder* systemBuilder_ = nullptr;  // owned
+  VORNMCSManager* mcsManager_ = nullptr;        // owned
+  VORNWalker* walker_ = nullptr;                // owned
+  DRUVRandomizer* randomizer_ = nullptr;        // owned
+  VORNOptionCenter* optionCenter_ = nullptr;    // owned
+
+  static FILE* traceFile_;  // process-wide; not owned
+};

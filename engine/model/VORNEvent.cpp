@@ -1,0 +1,119 @@
+#include "engine/model/VORNEvent.h"
+
+#include "engine/model/VORNGate.h"
+#include "engine/model/VORNModel.h"
+#include "engine/model/VORNStochasticExpression.h"
+#include "engine/quantification/VORNHandle.h"
+#include "support/core/DRUVAVLTree.h"
+#include "support/core/DRUVMemoryManager.h"
+
+namespace {
+const char* const kClassName = "VORNEvent";
+}  // namespace
+
+VORNEvent::VORNEvent(VORNModel* model, const char* name, int type)
+    : VORNBaseVariable(name),
+      model_(model),
+      type_(type),
+      handles_(new DRUVAVLTree(VORNHandle::CompareNames)) {
+  DRUVMemoryManager::TraceNew(this, kClassName);
+}
+
+VORNEvent::~VORNEvent() {
+  VORNBaseVariable::SetDefinition(nullptr);
+  handles_->DeleteItems(VORNHandle::Delete);
+  delete handles_;
+  SetProbabilityDistribution(nullptr);
+  DRUVMemoryManager::TraceDelete(this, kClassName);
+}
+
+void VORNEvent::Delete(void* item) {
+  delete static_cast<VORNEvent*>(item);
+}
+
+int VORNEvent::CompareType(void* item, void* key) {
+  return static_cast<VORNEvent*>(item)->CompareType(*static_cast<int*>(key));
+}
+
+VORNGate* VORNEvent::GetDefinition() const {
+  return static_cast<VORNGate*>(VORNBaseVariable::GetDefinition());
+}
+
+void VORNEvent::SetDefinition(VORNGate* gate) {
+  VORNBaseVariable::SetDefinition(gate);
+  type_ = GATE;
+}
+
+void VORNEvent::SetProbabilityDistribution(VORNStochasticExpression* expression) {
+  if (expression == distribution_) return;
+  if (distribution_ != nullptr) {
+    if (model_ != nullptr) {
+      model_->DeleteStochasticExpression(distribution_);
+    } else {
+      VORNStochasticExpression::Delete(distribution_->GetModel(), distribution_);
+    }
+  }
+  distribution_ = expression;
+}
+
+// ---- Handles ---------------------------------------------------------------------------------
+
+VORNHandle* VORNEvent::NewHandle(const char* name, VORNMCSSet* mcsSet) {
+  DeleteHandle(name);
+  auto* handle = new VORNHandle(this, name, mcsSet);
+  handles_->InsertItem(handle);
+  return handle;
+}
+
+VORNHandle* VORNEvent::NewHandle(const char* name, VORNSystem* system) {
+  DeleteHandle(name);
+  auto* handle = new VORNHandle(this, name, system);
+  handles_->InsertItem(handle);
+  return handle;
+}
+
+VORNHandle* VORNEvent::GetHandle(const char* name) const {
+  return static_cast<VORNHandle*>(
+      handles_->LookForItem(VORNHandle::CompareName, const_cast<char*>(name)));
+}
+
+// Handle names are unique in the tree (NewHandle replaces), so removal by
+// the tree's name comparison takes out this very handle.
+void VORNEvent::DeleteHandle(const char* name) {
+  VORNHandle* handle = GetHandle(name);
+  if (handle == nullptr) return;
+  handles_->RemoveItem(handle);
+  delete handle;
+}
+
+void VORNEvent::DeleteHandles() {
+  handles_->DeleteItems(VORNHandle::Delete);
+}
+
+// ---- Quantities --------------------------------------------------------------------------------
+
+void VORNEvent::ComputeProbabilityAndUnconditionalFailureIntensityOfBasicEvent(double t) {
+  if (distribution_ == nullptr) {
+    probability_ = 1;
+    unconditionalFailureIntensity_ = 0;
+    return;
+  }
+  unconditionalFailureIntensity_ =
+      distribution_->ComputeProbabilityAndUnconditionalFailureIntensity(t);
+  probability_ = distribution_->GetValueAsDouble();
+}
+
+int VORNEvent::ComputeValue() {
+  if (GetDefinition() != nullptr) value_ = GetDefinition()->ComputeValue();
+  return value_;
+}
+
+// Marks: this event and every event reached get flag 1 during the walk; all
+// are cleared by SetFlagsOfDescendants(0) from this event before returning.
+void VORNEvent::ResetLocalReferenceCounts() {
+  SetFlag(1);
+  localReferenceCount_ = 1;
+  singleton_ = false;
+  if (GetDefinition() != nullptr) GetDefinition()->_ResetLocalReferenceCounts();
+  SetFlagsOfDescendants(0);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// An event of the fault tree: a named variable (VORNBaseVariable) that is a
+// gate, a basic event, a house event or not yet known.
+//
+// A gate-type event is defined by a VORNGate formula (its definition); a
+// basic event carries a probability distribution (a VORNStochasticExpression
+// created by the model). Types only move forward while a model is read and
+// completed: UNKNOWN to any other type when a reference or definition says
+// what the event is, HOUSE_EVENT to GATE when a house event receives its
+// constant, BASIC_EVENT to GATE when a common cause group member is expanded,
+// UNKNOWN to BASIC_EVENT at completion.
+//
+// The event also holds the results of the later stages: its variable in the
+// current Boolean system (not owned), its index in the minimal-cutset tables,
+// the named handles on results built for it (owned), its probability,
+// unconditional failure intensity and marginal importance factor, and the
+// three-valued value used to justify cutsets.
+//
+// Deleting an event deletes its definition, its handles and its distribution.
+// Counted as "VORNEvent".
+
+#include "engine/model/VORNBaseVariable.h"
+
+class DRUVAVLTree;
+class DRUVMeasure;
+class VORNCCFGroup;
+class VORNGate;
+class VORNHandle;
+class VORNMCSSet;
+class VORNModel;
+class VORNStochasticExpression;
+class VORNSystem;
+class VORNVariable;
+
+class VORNEvent : public VORNBaseVariable {
+ public:
+  enum Type : int {
+    UNKNOWN = 0,      // referenced only as "event" so far
+    GATE = 1,         // defined, or to be defined, by a gate formula
+    BASIC_EVENT = 2,  // carries a probability distribution
+    HOUSE_EVENT = 3,  // set to true or false
+  };
+  // Three-valued logic of gates and events.
+  enum Value : int {
+    VALUE_FALSE = 0,
+    VALUE_TRUE = 1,
+    VALUE_UNDETERMINED = 2,
+  };
+
+  // Attribute of events whose definition is a module: a pointer to the
+  // module record kept by the module detection.
+  static constexpr const char* MODULE_RECORD = "__MODULE_RECORD__";
+
+  // Used by VORNModel::AddEvent; the model is not owned.
+  VORNEvent(VORNModel* model, const char* name, int type);
+  ~VORNEvent() override;
+  // Deleter for containers.
+  static void Delete(void* item);
+
+  VORNModel* GetModel() const { return model_; }
+  int GetType() const { return type_; }
+  void SetType(int type) { type_ = type; }
+  // Difference of the type codes.
+  int CompareType(int type) const { return type_ - type; }
+  // Filter form: the key points to an int type code; 0 when equal.
+  static int CompareType(void* item, void* key);
+
+  VORNGate* GetDefinition() const;
+  // Deletes the old definition, adopts the new one and makes the event a
+  // gate-type event, whatever it was (also for a constant: a house event
+  // given its value becomes a gate-type event).
+  void SetDefinition(VORNGate* gate);
+
+  VORNStochasticExpression* GetProbabilityDistribution() const { return distribution_; }
+  // Deletes the previous distribution through the model; the new one (null
+  // for none) is owned.
+  void SetProbabilityDistribution(VORNStochasticExpression* expression);
+
+  // ---- Results of the later stages -------------------------------------------
+  VORNVariable* GetVariable() const { return variable_; }
+  void SetVariable(VORNVariable* variable) { variable_ = variable; }
+  int GetMCSIndex() const { return mcsIndex_; }
+  void SetMCSIndex(int index) { mcsIndex_ = index; }
+  VORNCCFGroup* GetCCFGroup() const { return ccfGroup_; }
+  void SetCCFGroup(VORNCCFGroup* group) { ccfGroup_ = group; }
+  double GetProbability() const { return probability_; }
+  void SetProbability(double p) { probability_ = p; }
+  double GetUnconditionalFailureIntensity() const { return unconditionalFailureIntensity_; }
+  void SetUnconditionalFailureIntensity(double w) { unconditionalFailureIntensity_ = w; }
+  double GetMarginalImportanceFactor() const { return marginalImportanceFactor_; }
+  void SetMarginalImportanceFactor(double m) { marginalImportanceFactor_ = m; }
+  int GetValue() const { return value_; }
+  void SetValue(int value) { value_ = value; }
+  int GetLocalReferenceCount() const { return localReferenceCount_; }
+  void SetLocalReferenceCount(int count) { localReferenceCount_ = count; }
+  bool IsSingleton() const { return singleton_; }
+  void SetSingleton(bool singleton) { singleton_ = singleton; }
+  // The sample measure of sensitivity analysis; null until created.
+  DRUVMeasure* GetMeasure() const { return measure_; }
+
+  // ---- Handles: named results built for this event ------------------------------
+  // Delete the handle of that name, if any, then create and keep a new one on
+  // the result (the handle owns the result).
+  VORNHandle* NewHandle(const char* name, VORNMCSSet* mcsSet);
+  VORNHandle* NewHandle(const char* name, VORNSystem* system);
+  // Null when there is none of that name.
+  VORNHandle* GetHandle(const char* name) const;
+  void DeleteHandle(const char* name);
+  void DeleteHandles();
+  // The handles in name order (owned by the event).
+  DRUVAVLTree* GetHandles() const { return handles_; }
+
+  // ---- Quantities ----------------------------------------------------------------
+  // With a distribution: evaluates it at mission time t, storing the
+  // probability (clamped into [0, 1]) and the unconditional failure
+  // intensity. Without one: probability 1, intensity 0.
+  void ComputeProbabilityAndUnconditionalFailureIntensityOfBasicEvent(double t);
+
+  // Three-valued evaluation: an event with a definition takes the value of
+  // its formula (events it refers to must have their values already); an
+  // event without one keeps its value. Returns the value.
+  int ComputeValue();
+
+  // Counts the references to every event inside the tree below this one:
+  // each event reached gets the number of times it is referred to (this
+  // event counts 1) and loses its singleton flag. Uses the visit marks and
+  // clears them.
+  void ResetLocalReferenceCounts();
+
+ private:
+  VORNModel* model_ = nullptr;  // not owned
+  int type_ = UNKNOWN;
+  VORNStochasticExpression* distribution_ = nullptr;  // owned
+  VORNVariable* variable_ = nullptr;                  // not owned
+  int mcsIndex_ = 0;
+  DRUVAVLTree* handles_ = nullptr;    // owned, with its handles
+  VORNCCFGroup* ccfGroup_ = nullptr;  // not owned
+  double probability_ = 0;
+  double unconditionalFailureIntensity_ = 0;
+  double marginalImportanceFactor_ = 0;
+  DRUVMeasure* measure_ = nullptr;  // owned; created on demand
+  int value_ = VALUE_FALSE;
+  int localReferenceCount_ = 0;
+  bool singleton_ = false;
+};

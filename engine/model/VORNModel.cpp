@@ -1,0 +1,485 @@
+#include "engine/model/VORNModel.h"
+
+#include <vector>
+
+#include "engine/model/VORNCCFGroup.h"
+#include "engine/model/VORNEvent.h"
+#include "engine/model/VORNGate.h"
+#include "engine/model/VORNStochasticExpression.h"
+#include "engine/model/VORNStochasticModel.h"
+#include "engine/model/VORNStochasticVariable.h"
+#include "support/core/DRUVAVLTree.h"
+#include "support/core/DRUVAVLTreeNode.h"
+#include "support/core/DRUVList.h"
+#include "support/core/DRUVListCell.h"
+#include "support/core/DRUVMemoryManager.h"
+#include "support/core/DRUVRawString.h"
+
+namespace {
+const char* const kClassName = "VORNModel";
+
+// Calls f on every item of the tree, in order.
+template <typename F>
+void ForEach(DRUVAVLTree* tree, F f) {
+  for (DRUVAVLTreeNode* node = tree->GetFirstNode(); node != nullptr; node = node->GetNextNode()) {
+    f(node->GetItem());
+  }
+}
+
+// Calls f on every item of the container, in cursor order.
+template <typename F>
+void ForEach(DRUVContainer* container, F f) {
+  DRUVCursor* cursor = container->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment())
+    f(cursor->GetItem());
+  delete cursor;
+}
+}  // namespace
+
+VORNModel::VORNModel()
+    : stochasticModel_(new VORNStochasticModel()),
+      events_(new DRUVAVLTree(VORNBaseVariable::CompareNames)),
+      ccfGroups_(new DRUVAVLTree(VORNCCFGroup::CompareNames)),
+      format_(DRUVRawString::Copy(DEFAULT_FORMAT)) {
+  DRUVMemoryManager::TraceNew(this, kClassName);
+}
+
+// The occurrence lists are emptied first: every reference deleted below would
+// otherwise search its event's (or parameter's) list for itself, which costs
+// the square of the number of references to a much shared event.
+VORNModel::~VORNModel() {
+  ForEach(events_, [](void* item) { static_cast<VORNEvent*>(item)->RemoveOccurrences(); });
+  ForEach(stochasticModel_->GetVariables(),
+          [](void* item) { static_cast<VORNStochasticVariable*>(item)->RemoveOccurrences(); });
+  ForEach(events_, [](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    event->VORNBaseVariable::SetDefinition(nullptr);
+    event->SetProbabilityDistribution(nullptr);
+    event->DeleteHandles();
+  });
+  ccfGroups_->DeleteItems(VORNCCFGroup::Delete);
+  delete ccfGroups_;
+  events_->DeleteItems(VORNEvent::Delete);
+  delete events_;
+  delete stochasticModel_;
+  DRUVRawString::Delete(format_);
+  DRUVMemoryManager::TraceDelete(this, kClassName);
+}
+
+// ---- Events ------------------------------------------------------------------------------
+
+VORNEvent* VORNModel::AddEvent(const char* name, int type) {
+  auto* event = new VORNEvent(this, name, type);
+  events_->InsertItem(event);
+  return event;
+}
+
+VORNEvent* VORNModel::LookForEvent(const char* name) const {
+  return static_cast<VORNEvent*>(
+      events_->LookForItem(VORNBaseVariable::CompareName, const_cast<char*>(name)));
+}
+
+int VORNModel::GetNumberOfEvents() const {
+  return events_->GetNumberOfItems();
+}
+
+DRUVAVLTreeCursor* VORNModel::NewCursorOnEvents() const {
+  return events_->NewCursor();
+}
+
+void VORNModel::CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const {
+  events_->CollectItems(filter, data, target);
+}
+
+// The tree removes by name, and names may repeat: the cursor is moved over
+// the events of the old name to this very one before it is taken out.
+void VORNModel::RenameEvent(VORNEvent* event, const char* name) {
+  DRUVAVLTreeCursor* cursor = events_->NewCursor();
+  cursor->ResetOnItem(event);
+  while (!cursor->IsAfterLastItem() && cursor->GetItem() != event &&
+         VORNBaseVariable::CompareNames(cursor->GetItem(), event) == 0) {
+    cursor->Increment();
+  }
+  bool found = cursor->GetItem() == event;
+  if (found) cursor->RemoveItemAndIncrement();
+  delete cursor;
+  event->SetName(name);
+  if (found) events_->InsertItem(event);
+}
+
+// ---- Common cause failure groups ------------------------------------------------------------
+
+void VORNModel::AddCCFGroup(VORNCCFGroup* group) {
+  ccfGroups_->InsertItem(group);
+}
+
+VORNCCFGroup* VORNModel::LookForCCFGroup(const char* name) const {
+  return static_cast<VORNCCFGroup*>(
+      ccfGroups_->LookForItem(VORNCCFGroup::CompareName, const_cast<char*>(name)));
+}
+
+// Groups of one name may coexist: the cursor is moved over them to this very
+// one before it is taken out.
+void VORNModel::DeleteCCFGroup(VORNCCFGroup* group) {
+  DRUVAVLTreeCursor* cursor = ccfGroups_->NewCursor();
+  cursor->ResetOnItem(group);
+  while (!cursor->IsAfterLastItem() && cursor->GetItem() != group &&
+         VORNCCFGroup::CompareNames(cursor->GetItem(), group) == 0) {
+    cursor->Increment();
+  }
+  if (cursor->GetItem() == group) cursor->RemoveItemAndIncrement();
+  delete cursor;
+}
+
+DRUVAVLTreeCursor* VORNModel::NewCursorOnCCFGroups() const {
+  return ccfGroups_->NewCursor();
+}
+
+// Expansion adds and renames events, never groups, so the walk over the
+// groups' tree is not disturbed.
+void VORNModel::ExpandCCFGroups() {
+  ForEach(ccfGroups_, [](void* item) {
+    auto* group = static_cast<VORNCCFGroup*>(item);
+    if (!group->IsExpanded()) group->Expand();
+  });
+}
+
+// ---- Format ------------------------------------------------------------------------------
+
+void VORNModel::SetFormat(const char* name) {
+  char* copy = DRUVRawString::Copy(name);
+  DRUVRawString::Delete(format_);
+  format_ = copy;
+}
+
+// ---- Gates -------------------------------------------------------------------------------
+
+VORNGate* VORNModel::NewConstant(bool value) {
+  return VORNGate::NewConstant(this, value);
+}
+VORNGate* VORNModel::NewEvent(VORNEvent* event) {
+  return VORNGate::NewEvent(this, event);
+}
+VORNGate* VORNModel::NewAnd(DRUVContainer* list) {
+  return VORNGate::NewAnd(this, list);
+}
+VORNGate* VORNModel::NewOr(DRUVContainer* list) {
+  return VORNGate::NewOr(this, list);
+}
+VORNGate* VORNModel::NewNand(DRUVContainer* list) {
+  return VORNGate::NewNand(this, list);
+}
+VORNGate* VORNModel::NewNor(DRUVContainer* list) {
+  return VORNGate::NewNor(this, list);
+}
+VORNGate* VORNModel::NewAtLeast(int min, DRUVContainer* list) {
+  return VORNGate::NewAtLeast(this, min, list);
+}
+VORNGate* VORNModel::NewAtMost(int max, DRUVContainer* list) {
+  return VORNGate::NewAtMost(this, max, list);
+}
+VORNGate* VORNModel::NewCardinality(int min, int max, DRUVContainer* list) {
+  return VORNGate::NewCardinality(this, min, max, list);
+}
+VORNGate* VORNModel::NewNot(VORNGate* gate) {
+  return VORNGate::NewNot(this, gate);
+}
+VORNGate* VORNModel::CopyGate(VORNGate* gate) {
+  return VORNGate::Copy(this, gate);
+}
+void VORNModel::DeleteGate(VORNGate* gate) {
+  VORNGate::Delete(this, gate);
+}
+void VORNModel::DeleteChildOfGate(VORNGate* gate, VORNGate* child) {
+  VORNGate::DeleteChild(this, gate, child);
+}
+
+// ---- Stochastic expressions and parameters --------------------------------------------------
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(int type, VORNStochasticExpression* a,
+                                                             VORNStochasticExpression* b,
+                                                             VORNStochasticExpression* c) {
+  return stochasticModel_->NewExpression(type, a, b, c);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(int type, VORNStochasticExpression* a,
+                                                             VORNStochasticExpression* b) {
+  return stochasticModel_->NewExpression(type, a, b);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(int type,
+                                                             VORNStochasticExpression* a) {
+  return stochasticModel_->NewExpression(type, a);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(int type, DRUVContainer* list) {
+  return stochasticModel_->NewExpression(type, list);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(double value) {
+  return stochasticModel_->NewExpression(value);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(int value) {
+  return stochasticModel_->NewExpression(value);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(bool value) {
+  return stochasticModel_->NewExpression(value);
+}
+
+VORNStochasticExpression* VORNModel::NewStochasticExpression(VORNStochasticVariable* parameter) {
+  return stochasticModel_->NewExpression(parameter);
+}
+
+VORNStochasticExpression* VORNModel::CopyStochasticExpression(
+    VORNStochasticExpression* expression) {
+  return stochasticModel_->CopyExpression(expression);
+}
+
+void VORNModel::DeleteStochasticExpression(VORNStochasticExpression* expression) {
+  stochasticModel_->DeleteExpression(expression);
+}
+
+void VORNModel::DeleteChildOfStochasticExpression(VORNStochasticExpression* expression,
+                                                  VORNStochasticExpression* child) {
+  stochasticModel_->DeleteChildOfExpression(expression, child);
+}
+
+VORNStochasticVariable* VORNModel::AddParameter(const char* name) {
+  return stochasticModel_->AddVariable(name);
+}
+
+VORNStochasticVariable* VORNModel::LookForParameter(const char* name) const {
+  return stochasticModel_->LookForVariable(name);
+}
+
+DRUVAVLTreeCursor* VORNModel::NewCursorOnParameters() const {
+  return stochasticModel_->NewCursorOnVariables();
+}
+
+void VORNModel::CollectParameters(DRUVCompareFunction filter, void* data,
+                                  DRUVContainer* target) const {
+  stochasticModel_->CollectVariables(filter, data, target);
+}
+
+int VORNModel::GetNumberOfParameters() const {
+  return stochasticModel_->GetNumberOfVariables();
+}
+
+void VORNModel::SetDefaultValueToParameters(double value) {
+  stochasticModel_->SetDefaultValueToVariables(value);
+}
+
+void VORNModel::ComputeValuesOfParameters(double t) {
+  stochasticModel_->ComputeValuesOfVariables(t);
+}
+
+void VORNModel::ComputeValuesOfParameters(double t, DRUVContainer* parameters) {
+  stochasticModel_->ComputeValuesOfVariables(t, parameters);
+}
+
+void VORNModel::DrawRandomDeviatesOfParameters(DRUVRandomizer* randomizer,
+                                               DRUVContainer* parameters) {
+  stochasticModel_->DrawRandomDeviatesOfVariables(randomizer, parameters);
+}
+
+void VORNModel::ResetRandomDeviatesOfParameters(DRUVContainer* parameters) {
+  stochasticModel_->ResetRandomDeviatesOfVariables(parameters);
+}
+
+double VORNModel::GetMissionTime() const {
+  return stochasticModel_->GetMissionTime();
+}
+
+void VORNModel::SetMissionTime(double t) {
+  stochasticModel_->SetMissionTime(t);
+}
+
+// ---- Defaults and completion --------------------------------------------------------------------
+
+void VORNModel::TurnUnspecifiedEventsToBasicEvents() {
+  ForEach(events_, [](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    if (event->GetType() == VORNEvent::UNKNOWN) event->SetType(VORNEvent::BASIC_EVENT);
+  });
+}
+
+void VORNModel::SetDefaultValueToGates(bool value) {
+  ForEach(events_, [this, value](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    if (event->GetType() == VORNEvent::GATE && event->GetDefinition() == nullptr) {
+      event->SetDefinition(NewConstant(value));
+    }
+  });
+}
+
+void VORNModel::SetDefaultValueToBasicEvents(double probability) {
+  ForEach(events_, [this, probability](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    if (event->GetType() == VORNEvent::BASIC_EVENT &&
+        event->GetProbabilityDistribution() == nullptr) {
+      event->SetProbabilityDistribution(NewStochasticExpression(probability));
+    }
+  });
+}
+
+void VORNModel::SetDefaultValueToHouseEvents(bool value) {
+  ForEach(events_, [this, value](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    if (event->GetType() == VORNEvent::HOUSE_EVENT && event->GetDefinition() == nullptr) {
+      event->SetDefinition(NewConstant(value));
+    }
+  });
+}
+
+void VORNModel::Complete() {
+  TurnUnspecifiedEventsToBasicEvents();
+  SetDefaultValueToGates(false);
+  SetDefaultValueToBasicEvents(0.0);
+  SetDefaultValueToHouseEvents(false);
+  SetDefaultValueToParameters(0.0);
+  ResetRandomDeviatesOfModel();
+}
+
+// ---- Quantities ---------------------------------------------------------------------------------
+
+// Marks: each event's collection clears its own, so a parameter reached from
+// several events is listed once per event.
+void VORNModel::_CollectParametersOfBasicEvents(DRUVContainer* events, DRUVList* parameters) {
+  ForEach(events, [parameters](void* item) {
+    VORNStochasticExpression* distribution =
+        static_cast<VORNEvent*>(item)->GetProbabilityDistribution();
+    if (distribution != nullptr) {
+      distribution->CollectDescendants(VORNBaseVariable::CompareAsAnyVariable, nullptr, parameters);
+    }
+  });
+}
+
+void VORNModel::ComputeProbabilitiesOfBasicEvents(double t) {
+  SetMissionTime(t);
+  DRUVList events;
+  CollectEvents(VORNBaseVariable::CompareAsLeafVariable, nullptr, &events);
+  ComputeProbabilitiesOfBasicEvents(t, &events);
+}
+
+void VORNModel::ComputeProbabilitiesOfBasicEvents(double t, DRUVContainer* events) {
+  DRUVList parameters;
+  _CollectParametersOfBasicEvents(events, &parameters);
+  ComputeValuesOfParameters(t, &parameters);
+  ForEach(events, [t](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+    event->SetProbability(distribution != nullptr ? distribution->ComputeValue(t, false)->ToDouble()
+                                                  : 1.0);
+  });
+}
+
+// ---- Random deviates ----------------------------------------------------------------------------
+
+void VORNModel::DrawRandomDeviatesOfBasicEvents(DRUVRandomizer* randomizer, DRUVContainer* events) {
+  DRUVList parameters;
+  _CollectParametersOfBasicEvents(events, &parameters);
+  stochasticModel_->DrawRandomDeviatesOfVariables(randomizer, &parameters);
+  ForEach(events, [randomizer](void* item) {
+    VORNStochasticExpression* distribution =
+        static_cast<VORNEvent*>(item)->GetProbabilityDistribution();
+    if (distribution != nullptr) distribution->DrawRandomDeviates(randomizer);
+  });
+}
+
+void VORNModel::ResetRandomDeviatesOfBasicEvents(DRUVContainer* events) {
+  DRUVList parameters;
+  _CollectParametersOfBasicEvents(events, &parameters);
+  stochasticModel_->ResetRandomDeviatesOfVariables(&parameters);
+  ForEach(events, [](void* item) {
+    VORNStochasticExpression* distribution =
+        static_cast<VORNEvent*>(item)->GetProbabilityDistribution();
+    if (distribution != nullptr) distribution->ResetRandomDeviates();
+  });
+}
+
+void VORNModel::DrawRandomDeviatesOfModel(DRUVRandomizer* randomizer) {
+  DRUVList events;
+  CollectEvents(VORNBaseVariable::CompareAsLeafVariable, nullptr, &events);
+  DrawRandomDeviatesOfBasicEvents(randomizer, &events);
+}
+
+void VORNModel::ResetRandomDeviatesOfModel() {
+  DRUVList events;
+  CollectEvents(VORNBaseVariable::CompareAsLeafVariable, nullptr, &events);
+  ResetRandomDeviatesOfBasicEvents(&events);
+}
+
+// ---- Three-valued evaluation
+// ----------------------------------------------------------------------
+
+void VORNModel::ResetValues(int leafValue, int internalValue) {
+  ForEach(events_, [leafValue, internalValue](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    event->SetValue(event->GetDefinition() != nullptr ? internalValue : leafValue);
+  });
+}
+
+// Marks: an event gets flag 1 when first reached; at the end every event of
+// the dictionary is set back to 0. The walk keeps its pending steps on an
+// explicit stack (any depth of definitions) and visits each event and each
+// gate once: linear in the size of the model.
+void VORNModel::BuildPostOrderedListOfEvents(DRUVCompareFunction filter, void* data,
+                                             DRUVList* list) {
+  struct Step {
+    enum Kind { kEnterEvent, kLeaveEvent, kEnterGate } kind;
+    void* object;
+  };
+  std::vector<Step> stack;
+  ForEach(events_, [&](void* item) {
+    auto* root = static_cast<VORNEvent*>(item);
+    if (!root->IsRootVariable()) return;
+    stack.push_back({Step::kEnterEvent, root});
+    while (!stack.empty()) {
+      Step step = stack.back();
+      stack.pop_back();
+      switch (step.kind) {
+        case Step::kEnterEvent: {
+          auto* event = static_cast<VORNEvent*>(step.object);
+          if (event->GetFlag() == 1) break;
+          event->SetFlag(1);
+          stack.push_back({Step::kLeaveEvent, event});
+          if (event->GetDefinition() != nullptr)
+            stack.push_back({Step::kEnterGate, event->GetDefinition()});
+          break;
+        }
+        case Step::kLeaveEvent:
+          if (filter(step.object, data) == 0) list->InsertItem(step.object);
+          break;
+        case Step::kEnterGate: {
+          auto* gate = static_cast<VORNGate*>(step.object);
+          if (gate->GetType() == VORNGate::CONSTANT) break;
+          if (gate->GetType() == VORNGate::EVENT) {
+            if (gate->GetReferencedEvent() != nullptr) {
+              stack.push_back({Step::kEnterEvent, gate->GetReferencedEvent()});
+            }
+            break;
+          }
+          // Last child pushed first: the first child is walked first.
+          for (DRUVListCell* cell = gate->GetChildren()->GetLastCell(); cell != nullptr;
+               cell = cell->GetPreviousCell()) {
+            stack.push_back({Step::kEnterGate, cell->GetItem()});
+          }
+          break;
+        }
+      }
+    }
+  });
+  ForEach(events_, [](void* item) { static_cast<VORNEvent*>(item)->SetFlag(0); });
+}
+
+void VORNModel::ComputeValues() {
+  DRUVList events;
+  BuildPostOrderedListOfEvents(VORNBaseVariable::CompareAsInternalVariable, nullptr, &events);
+  ComputeValues(&events);
+}
+
+void VORNModel::ComputeValues(DRUVContainer* events) {
+  ForEach(events, [](void* item) { static_cast<VORNEvent*>(item)->ComputeValue(); });
+}

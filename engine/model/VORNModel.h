@@ -1,0 +1,185 @@
+#pragma once
+// The fault tree model: the events by name, the common cause failure groups
+// by name, the stochastic model of parameters and mission time, and the name
+// of the model format.
+//
+// The model owns its events (with their definitions, distributions and
+// handles), its groups and its stochastic model; it creates gates and stochastic
+// expressions, fills in defaults before analysis (Complete), computes the
+// probabilities of basic events, draws and resets random deviates, and
+// evaluates gates in three-valued logic.
+//
+// Events and groups are kept in balanced trees ordered by name (look-ups
+// logarithmic); every "in name order" below is that order. AddEvent and
+// AddCCFGroup do not check for an existing name: callers look the name up
+// first.
+//
+// Top events: the events that no formula refers to are the roots,
+//   model->CollectEvents(VORNBaseVariable::CompareAsRootVariable, nullptr, list);
+// collects them in name order.
+//
+// Counted as "VORNModel".
+
+#include "support/core/DRUVContainer.h"
+
+class DRUVAVLTree;
+class DRUVAVLTreeCursor;
+class DRUVList;
+class DRUVRandomizer;
+class VORNCCFGroup;
+class VORNEvent;
+class VORNGate;
+class VORNStochasticExpression;
+class VORNStochasticModel;
+class VORNStochasticVariable;
+
+class VORNModel {
+ public:
+  // The format a new model is written in.
+  static constexpr const char* DEFAULT_FORMAT = "open-psa";
+
+  VORNModel();
+  ~VORNModel();
+  VORNModel(const VORNModel&) = delete;
+  VORNModel& operator=(const VORNModel&) = delete;
+
+  // ---- Events ------------------------------------------------------------------
+  // Creates an event of that name and type (VORNEvent::Type) and keeps it.
+  VORNEvent* AddEvent(const char* name, int type);
+  // Null when there is no event of that name.
+  VORNEvent* LookForEvent(const char* name) const;
+  int GetNumberOfEvents() const;
+  // A cursor on the events in name order; the caller deletes it.
+  DRUVAVLTreeCursor* NewCursorOnEvents() const;
+  // Inserts into the target, in name order, the events for which the filter
+  // returns 0 (see the filters of VORNBaseVariable).
+  void CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const;
+  // Gives the event a new name and keeps it reachable under that name only.
+  void RenameEvent(VORNEvent* event, const char* name);
+  DRUVAVLTree* GetEvents() const { return events_; }
+
+  // ---- Common cause failure groups -------------------------------------------------
+  // Keeps the group (owned from then on).
+  void AddCCFGroup(VORNCCFGroup* group);
+  // Null when there is no group of that name.
+  VORNCCFGroup* LookForCCFGroup(const char* name) const;
+  // Takes the group out of the model without deleting it.
+  void DeleteCCFGroup(VORNCCFGroup* group);
+  // A cursor on the groups in name order; the caller deletes it.
+  DRUVAVLTreeCursor* NewCursorOnCCFGroups() const;
+  // Expands, in name order, every group not yet expanded: members become
+  // gates over new basic events (see VORNCCFGroup::Expand).
+  void ExpandCCFGroups();
+  DRUVAVLTree* GetCCFGroups() const { return ccfGroups_; }
+
+  // ---- Format --------------------------------------------------------------------
+  const char* GetFormat() const { return format_; }
+  // Stores a copy.
+  void SetFormat(const char* name);
+
+  // ---- Gates (see VORNGate) ------------------------------------------------------
+  VORNGate* NewConstant(bool value);
+  // A reference to the event, registered in its occurrences.
+  VORNGate* NewEvent(VORNEvent* event);
+  // Connectives over the items of the list (none when null), in order.
+  VORNGate* NewAnd(DRUVContainer* list);
+  VORNGate* NewOr(DRUVContainer* list);
+  VORNGate* NewNand(DRUVContainer* list);
+  VORNGate* NewNor(DRUVContainer* list);
+  VORNGate* NewAtLeast(int min, DRUVContainer* list);
+  VORNGate* NewAtMost(int max, DRUVContainer* list);
+  VORNGate* NewCardinality(int min, int max, DRUVContainer* list);
+  VORNGate* NewNot(VORNGate* gate);
+  VORNGate* CopyGate(VORNGate* gate);
+  void DeleteGate(VORNGate* gate);
+  void DeleteChildOfGate(VORNGate* gate, VORNGate* child);
+
+  // ---- Stochastic expressions and parameters (see VORNStochasticModel) -----------
+  VORNStochasticModel* GetStochasticModel() const { return stochasticModel_; }
+  VORNStochasticExpression* NewStochasticExpression(int type, VORNStochasticExpression* a,
+                                                    VORNStochasticExpression* b,
+                                                    VORNStochasticExpression* c);
+  VORNStochasticExpression* NewStochasticExpression(int type, VORNStochasticExpression* a,
+                                                    VORNStochasticExpression* b);
+  VORNStochasticExpression* NewStochasticExpression(int type, VORNStochasticExpression* a);
+  VORNStochasticExpression* NewStochasticExpression(int type, DRUVContainer* list);
+  VORNStochasticExpression* NewStochasticExpression(double value);
+  VORNStochasticExpression* NewStochasticExpression(int value);
+  VORNStochasticExpression* NewStochasticExpression(bool value);
+  VORNStochasticExpression* NewStochasticExpression(VORNStochasticVariable* parameter);
+  VORNStochasticExpression* CopyStochasticExpression(VORNStochasticExpression* expression);
+  void DeleteStochasticExpression(VORNStochasticExpression* expression);
+  void DeleteChildOfStochasticExpression(VORNStochasticExpression* expression,
+                                         VORNStochasticExpression* child);
+  VORNStochasticVariable* AddParameter(const char* name);
+  VORNStochasticVariable* LookForParameter(const char* name) const;
+  // Parameters in name order; the caller deletes the cursor.
+  DRUVAVLTreeCursor* NewCursorOnParameters() const;
+  void CollectParameters(DRUVCompareFunction filter, void* data, DRUVContainer* target) const;
+  int GetNumberOfParameters() const;
+  // Each parameter without definition is defined as the real constant.
+  void SetDefaultValueToParameters(double value);
+  // Every parameter (in name order) or those of the container (in its order).
+  void ComputeValuesOfParameters(double t);
+  void ComputeValuesOfParameters(double t, DRUVContainer* parameters);
+  void DrawRandomDeviatesOfParameters(DRUVRandomizer* randomizer, DRUVContainer* parameters);
+  void ResetRandomDeviatesOfParameters(DRUVContainer* parameters);
+  double GetMissionTime() const;
+  void SetMissionTime(double t);
+
+  // ---- Defaults and completion -----------------------------------------------------
+  // Events of unknown type become basic events.
+  void TurnUnspecifiedEventsToBasicEvents();
+  // Gate-type events without definition are defined as the constant.
+  void SetDefaultValueToGates(bool value);
+  // Basic events without distribution get the real constant.
+  void SetDefaultValueToBasicEvents(double probability);
+  // House events without definition are defined as the constant (and so
+  // become gate-type events).
+  void SetDefaultValueToHouseEvents(bool value);
+  // Before analysis: unknown events become basic events; gates and house
+  // events without definition become false; basic events without
+  // distribution and parameters without definition get 0.0; every random
+  // deviate is reset to its central value.
+  void Complete();
+
+  // ---- Quantities ------------------------------------------------------------------
+  // Sets the mission time to t and computes the events without definition.
+  void ComputeProbabilitiesOfBasicEvents(double t);
+  // Computes the parameters the events' distributions reach (in post-order,
+  // so each after those it refers to), then stores each event's distribution
+  // value at t as its probability, unclamped (1 without a distribution).
+  void ComputeProbabilitiesOfBasicEvents(double t, DRUVContainer* events);
+
+  // ---- Random deviates ---------------------------------------------------------------
+  // The parameters reached by the events' distributions first (in post-order,
+  // once per event that reaches them), then the distributions themselves.
+  void DrawRandomDeviatesOfBasicEvents(DRUVRandomizer* randomizer, DRUVContainer* events);
+  void ResetRandomDeviatesOfBasicEvents(DRUVContainer* events);
+  // The same over every event without definition.
+  void DrawRandomDeviatesOfModel(DRUVRandomizer* randomizer);
+  void ResetRandomDeviatesOfModel();
+
+  // ---- Three-valued evaluation ---------------------------------------------------------
+  // Events without definition take the first value, events with one the
+  // second (VORNEvent::Value).
+  void ResetValues(int leafValue, int internalValue);
+  // Appends to the list, for the filter's selection, every event reachable
+  // from the roots (in name order), each after the events its definition
+  // refers to. Uses the visit marks and clears them.
+  void BuildPostOrderedListOfEvents(DRUVCompareFunction filter, void* data, DRUVList* list);
+  // Evaluates every event with a definition after those it refers to.
+  void ComputeValues();
+  // Evaluates the events of the container in its order.
+  void ComputeValues(DRUVContainer* events);
+
+ private:
+  // The parameters reached by each event's distribution, in post-order, one
+  // segment per event.
+  void _CollectParametersOfBasicEvents(DRUVContainer* events, DRUVList* parameters);
+
+  VORNStochasticModel* stochasticModel_ = nullptr;  // owned
+  DRUVAVLTree* events_ = nullptr;                   // owned, with its events
+  DRUVAVLTree* ccfGroups_ = nullptr;                // owned, with its groups
+  char* format_ = nullptr;                          // owned raw string
+};

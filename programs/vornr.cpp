@@ -1,0 +1,33 @@
+// The runner: drives the engine's shared library without linking it. The
+// library is loaded by name at start and each argument is handed to its
+// entry, exactly as the engine program does.
+
+#include <cstdio>
+
+#include "programs/VORNDynamicLibrary.h"
+
+namespace {
+using EvalScriptFile = int (*)(char*);
+}  // namespace
+
+int main(int argc, char** argv) {
+  VORNDynamicLibrary library;
+  if (!library.Load("vorn")) {
+    std::fputs("No vorn DLL\n", stderr);
+    std::fflush(stderr);
+    return 1;
+  }
+  auto eval = reinterpret_cast<EvalScriptFile>(library.FindFunction("VORN_EvalScriptFile"));
+  if (eval == nullptr) {
+    std::fputs("No function VORN_EvalScriptFile\n", stderr);
+    std::fflush(stderr);
+    library.Release();  // the process ends with the library still loaded
+    return 1;
+  }
+  int result = 0;
+  for (int i = 1; i < argc && result == 0; ++i) result = eval(argv[i]);
+  library.Unload();
+  std::fputs("bye\n", stdout);
+  std::fflush(stdout);
+  return result;
+}

@@ -1,0 +1,335 @@
+// Gates (three-valued evaluation, thresholds, copies, muting), events and the
+// model's dictionaries, completion and quantities.
+
+#include <cstring>
+
+#include "engine/model/VORNCCFGroup.h"
+#include "engine/quantification/VORNHandle.h"
+#include "model_test_support.h"
+
+namespace {
+
+constexpr int F = VORNEvent::VALUE_FALSE;
+constexpr int T = VORNEvent::VALUE_TRUE;
+constexpr int U = VORNEvent::VALUE_UNDETERMINED;
+
+struct ValueCase {
+  const char* name;
+  int type;
+  int threshold;  // "__min__" of atleast, "__max__" of atmost
+  std::vector<int> children;
+  int expected;
+};
+
+class GateValueTest : public ModelTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(GateValueTest, CountsTrueAndPossibleChildren) {
+  const ValueCase& c = GetParam();
+  DRUVList children;
+  for (size_t i = 0; i < c.children.size(); ++i) {
+    VORNEvent* event = Event(("E" + std::to_string(i)).c_str());
+    event->SetValue(c.children[i]);
+    children.InsertItem(model->NewEvent(event));
+  }
+  VORNGate* gate = nullptr;
+  switch (c.type) {
+    case VORNGate::ATLEAST:
+      gate = model->NewAtLeast(c.threshold, &children);
+      break;
+    case VORNGate::ATMOST:
+      gate = model->NewAtMost(c.threshold, &children);
+      break;
+    case VORNGate::NOT:
+      gate = model->NewNot(static_cast<VORNGate*>(children.GetFirstItem()));
+      break;
+    case VORNGate::OR:
+      gate = model->NewOr(&children);
+      break;
+    case VORNGate::NAND:
+      gate = model->NewNand(&children);
+      break;
+    case VORNGate::NOR:
+      gate = model->NewNor(&children);
+      break;
+    default:
+      gate = model->NewAnd(&children);
+      break;
+  }
+  EXPECT_EQ(gate->ComputeValue(), c.expected);
+  EXPECT_EQ(gate->GetValue(), c.expected);
+  model->DeleteGate(gate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connectives, GateValueTest,
+    ::testing::Values(ValueCase{"and_undetermined", VORNGate::AND, 0, {T, U, T}, U},
+                      ValueCase{"and_false", VORNGate::AND, 0, {T, F, U}, F},
+                      ValueCase{"or_undetermined", VORNGate::OR, 0, {F, U}, U},
+                      ValueCase{"or_true", VORNGate::OR, 0, {F, T}, T},
+                      ValueCase{"nand_all_true", VORNGate::NAND, 0, {T, T, T}, F},
+                      ValueCase{"nand_one_false", VORNGate::NAND, 0, {T, F, U}, T},
+                      ValueCase{"nor_all_false", VORNGate::NOR, 0, {F, F}, T},
+                      ValueCase{"not_undetermined", VORNGate::NOT, 0, {U}, U},
+                      ValueCase{"not_true", VORNGate::NOT, 0, {T}, F},
+                      ValueCase{"atleast_open", VORNGate::ATLEAST, 2, {T, U, F}, U},
+                      ValueCase{"atleast_reached", VORNGate::ATLEAST, 2, {T, T, U}, T},
+                      ValueCase{"atmost_exceeded", VORNGate::ATMOST, 1, {T, T, F}, F},
+                      ValueCase{"atmost_held", VORNGate::ATMOST, 1, {F, U, F}, T}),
+    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelTest, ThresholdsFollowTheTypeTable) {
+  VORNGate* no = model->NewConstant(false);
+  VORNGate* yes = model->NewConstant(true);
+  EXPECT_EQ(no->GetMin(), 1);
+  EXPECT_EQ(no->GetMax(), 1);
+  EXPECT_EQ(no->ComputeValue(), F);
+  EXPECT_EQ(yes->GetMin(), 0);
+  EXPECT_EQ(yes->ComputeValue(), T);
+
+  VORNGate* atMost = model->NewAtMost(2, nullptr);
+  atMost->SetMin(5);  // not a bound of this type
+  EXPECT_FALSE(atMost->GetAttributes()->HasAttribute(VORNGate::MIN));
+  EXPECT_EQ(atMost->GetMin(), 0);
+  EXPECT_EQ(atMost->GetMax(), 2);
+
+  VORNGate* nand = Connective(VORNGate::NAND, {Ref("A"), Ref("B"), Ref("C")});
+  EXPECT_EQ(nand->GetMin(), 0);
+  EXPECT_EQ(nand->GetMax(), 2);
+
+  for (VORNGate* gate : {no, yes, atMost, nand}) model->DeleteGate(gate);
+}
+
+TEST_F(ModelTest, FunctorNamesAndShapeTests) {
+  EXPECT_EQ(VORNGate::GetType("cardinality"), VORNGate::CARDINALITY);
+  EXPECT_EQ(VORNGate::GetType("basic-event"), VORNGate::EVENT);
+  EXPECT_EQ(VORNGate::GetType("xor"), -1);
+  EXPECT_STREQ(VORNGate::GetFunctor(VORNGate::NOT), "not");
+
+  Define("G", And({Ref("A")}));
+  Event("H", VORNEvent::HOUSE_EVENT);
+  VORNGate* normal = And({Ref("A"), model->NewNot(Ref("G")), Ref("H")});
+  EXPECT_TRUE(normal->IsNormalized());
+  EXPECT_TRUE(normal->GetChild(1)->IsBasicEvent());
+  EXPECT_TRUE(normal->GetChild(2)->IsLiteral());
+  EXPECT_TRUE(normal->GetChild(2)->GetChild(1)->IsGate());
+  EXPECT_TRUE(normal->GetChild(3)->IsHouseEvent());
+  EXPECT_STREQ(normal->GetAttributeAsString(VORNGate::FUNCTOR, nullptr), "and");
+  VORNGate* nested = Or({And({Ref("A")})});
+  EXPECT_FALSE(nested->IsNormalized());
+  model->DeleteGate(normal);
+  model->DeleteGate(nested);
+}
+
+TEST_F(ModelTest, CopiesAreDeepWithNewReferences) {
+  VORNGate* original = model->NewCardinality(1, 2, nullptr);
+  original->AddChild(Ref("A"));
+  original->AddChild(model->NewNot(model->NewConstant(true)));
+  original->SetAttribute("label", "dropped");
+
+  VORNGate* copy = model->CopyGate(original);
+  EXPECT_EQ(copy->GetType(), VORNGate::CARDINALITY);
+  EXPECT_EQ(copy->GetMin(), 1);
+  EXPECT_EQ(copy->GetMax(), 2);
+  EXPECT_FALSE(copy->GetAttributes()->HasAttribute("label"));
+  ASSERT_EQ(copy->GetNumberOfChildren(), 2);
+  EXPECT_NE(copy->GetChild(1), original->GetChild(1));
+  EXPECT_EQ(copy->GetChild(1)->GetReferencedEvent(), model->LookForEvent("A"));
+  EXPECT_EQ(model->LookForEvent("A")->GetNumberOfOccurrences(), 2);
+  EXPECT_TRUE(copy->GetChild(2)->GetChild(1)->IsConstantTrue());
+  EXPECT_EQ(copy->GetChild(2)->GetParent(), copy);
+
+  model->DeleteGate(copy);
+  model->DeleteGate(original);
+}
+
+TEST_F(ModelTest, MutingTurnsAGateIntoAConstantInPlace) {
+  VORNGate* reference = Ref("Z");
+  VORNGate* gate = model->NewAtLeast(1, nullptr);
+  gate->AddChild(reference);
+  gate->AddChild(Ref("B"));
+  VORNEvent* g = Define("G", gate);
+
+  reference->MuteToConstant(true);
+  EXPECT_TRUE(reference->IsConstantTrue());
+  EXPECT_EQ(model->LookForEvent("Z")->GetNumberOfOccurrences(), 0);
+  // The former reference keeps its attribute, which the post-ordered list
+  // does not follow.
+  EXPECT_EQ(reference->GetReferencedEvent(), model->LookForEvent("Z"));
+  DRUVList ordered;
+  model->BuildPostOrderedListOfEvents(VORNBaseVariable::CompareAsAnyVariable, nullptr, &ordered);
+  EXPECT_EQ(Names(ordered), (std::vector<std::string>{"B", "G", "Z"}));
+
+  gate->MuteToConstant(false);
+  EXPECT_EQ(gate->GetNumberOfChildren(), 0);
+  EXPECT_FALSE(gate->GetAttributes()->HasAttribute(VORNGate::MIN));
+  EXPECT_STREQ(gate->GetAttributeAsString(VORNGate::FUNCTOR, nullptr), "constant");
+  EXPECT_EQ(g->ComputeValue(), F);
+  EXPECT_EQ(model->LookForEvent("B")->GetNumberOfOccurrences(), 0);
+}
+
+TEST_F(ModelTest, ComputeValuesEvaluatesEventsAfterThoseTheyReferTo) {
+  // Names chosen so that name order is the wrong evaluation order.
+  Define("A", And({Ref("B"), Ref("Z")}));
+  Define("B", Or({Ref("X"), Ref("Y")}));
+  model->ResetValues(F, U);
+  model->LookForEvent("X")->SetValue(T);
+  model->LookForEvent("Z")->SetValue(T);
+  model->ComputeValues();
+  EXPECT_EQ(model->LookForEvent("B")->GetValue(), T);
+  EXPECT_EQ(model->LookForEvent("A")->GetValue(), T);
+  EXPECT_TRUE(AllFlagsClear());
+}
+
+TEST_F(ModelTest, LocalReferenceCountsCountReferencesBelowTheStart) {
+  Define("G2", Or({Ref("E1"), Ref("E2")}));
+  VORNEvent* g1 = Define("G1", And({Ref("E1"), Ref("G2"), Ref("G2")}));
+  model->LookForEvent("E1")->SetSingleton(true);
+  g1->ResetLocalReferenceCounts();
+  EXPECT_EQ(g1->GetLocalReferenceCount(), 1);
+  EXPECT_EQ(model->LookForEvent("G2")->GetLocalReferenceCount(), 2);
+  // G2's definition is walked once: E1 is counted from G1 and from G2 once.
+  EXPECT_EQ(model->LookForEvent("E1")->GetLocalReferenceCount(), 2);
+  EXPECT_EQ(model->LookForEvent("E2")->GetLocalReferenceCount(), 1);
+  EXPECT_FALSE(model->LookForEvent("E1")->IsSingleton());
+  EXPECT_TRUE(AllFlagsClear());
+}
+
+TEST_F(ModelTest, CompletionLeavesNoEventWithoutContent) {
+  Event("U", VORNEvent::UNKNOWN);
+  Event("H", VORNEvent::HOUSE_EVENT);
+  Event("G", VORNEvent::GATE);
+  Define("TOP", Or({Ref("U"), Ref("H"), Ref("G")}));
+  VORNEvent* basic = Event("B");
+  model->AddParameter("p");
+
+  model->Complete();
+
+  EXPECT_EQ(model->LookForEvent("U")->GetType(), VORNEvent::BASIC_EVENT);
+  EXPECT_TRUE(model->LookForEvent("G")->GetDefinition()->IsConstantFalse());
+  VORNEvent* house = model->LookForEvent("H");
+  EXPECT_EQ(house->GetType(), VORNEvent::GATE);
+  EXPECT_TRUE(house->GetDefinition()->IsConstantFalse());
+  for (VORNEvent* event : {basic, model->LookForEvent("U")}) {
+    ASSERT_NE(event->GetProbabilityDistribution(), nullptr);
+    EXPECT_EQ(event->GetProbabilityDistribution()->GetType(), VORNStochasticExpression::FLOAT);
+    EXPECT_EQ(event->GetProbabilityDistribution()->GetValueAsDouble(), 0.0);
+  }
+  ASSERT_NE(model->LookForParameter("p")->GetDefinition(), nullptr);
+  EXPECT_EQ(model->LookForParameter("p")->GetDefinition()->GetValueAsDouble(), 0.0);
+}
+
+TEST_F(ModelTest, BasicEventProbabilitiesAreStoredUnclampedAndParametersComputedFirst) {
+  // "a" refers to "c", which comes later in name order: the model's
+  // post-order computes "c" first.
+  VORNStochasticVariable* a = model->AddParameter("a");
+  a->SetDefinition(Expr(VORNStochasticExpression::MUL, {Param("c"), Real(0.1)}));
+  model->LookForParameter("c")->SetDefinition(Real(4));
+  Event("A")->SetProbabilityDistribution(Param("a"));
+  Event("B")->SetProbabilityDistribution(Real(1.5));
+  Event("C");  // no distribution
+  Define("G", And({Ref("A")}));
+
+  model->ComputeProbabilitiesOfBasicEvents(24);
+  EXPECT_DOUBLE_EQ(model->LookForEvent("A")->GetProbability(), 0.4);
+  EXPECT_DOUBLE_EQ(model->LookForEvent("B")->GetProbability(), 1.5);
+  EXPECT_DOUBLE_EQ(model->LookForEvent("C")->GetProbability(), 1.0);
+  EXPECT_DOUBLE_EQ(model->GetMissionTime(), 24);
+  EXPECT_TRUE(AllFlagsClear());
+
+  // The per-event form clamps into [0, 1] and computes the intensity.
+  VORNEvent* b = model->LookForEvent("B");
+  b->ComputeProbabilityAndUnconditionalFailureIntensityOfBasicEvent(24);
+  EXPECT_DOUBLE_EQ(b->GetProbability(), 1.0);
+  EXPECT_DOUBLE_EQ(b->GetUnconditionalFailureIntensity(), 0.0);
+}
+
+TEST_F(ModelTest, RenamedEventsAreFoundUnderTheNewNameOnly) {
+  VORNEvent* x = Event("X");
+  Event("A");
+  Event("Z");
+  model->RenameEvent(x, "M");
+  EXPECT_EQ(model->LookForEvent("X"), nullptr);
+  EXPECT_EQ(model->LookForEvent("M"), x);
+  EXPECT_STREQ(x->GetName(), "M");
+  EXPECT_EQ(model->GetNumberOfEvents(), 3);
+
+  // Among events of one name, the one renamed is the one that moves.
+  VORNEvent* first = Event("D");
+  VORNEvent* second = model->AddEvent("D", VORNEvent::BASIC_EVENT);
+  model->RenameEvent(second, "E");
+  EXPECT_EQ(model->LookForEvent("D"), first);
+  EXPECT_EQ(model->LookForEvent("E"), second);
+}
+
+TEST_F(ModelTest, RootsAreTheEventsNoFormulaRefersTo) {
+  Define("TOP", Or({Ref("A"), Ref("G")}));
+  Define("G", And({Ref("A")}));
+  Event("LONE");
+  DRUVList roots;
+  model->CollectEvents(VORNBaseVariable::CompareAsRootVariable, nullptr, &roots);
+  EXPECT_EQ(Names(roots), (std::vector<std::string>{"LONE", "TOP"}));
+  int basic = VORNEvent::BASIC_EVENT;
+  DRUVList basics;
+  model->CollectEvents(VORNEvent::CompareType, &basic, &basics);
+  EXPECT_EQ(Names(basics), (std::vector<std::string>{"A", "LONE"}));
+}
+
+TEST_F(ModelTest, NewHandleReplacesTheHandleOfTheSameName) {
+  VORNEvent* top = Event("TOP", VORNEvent::GATE);
+  VORNHandle* first = top->NewHandle("h", static_cast<VORNSystem*>(nullptr));
+  top->NewHandle("other", static_cast<VORNSystem*>(nullptr));
+  VORNHandle* second = top->NewHandle("h", static_cast<VORNMCSSet*>(nullptr));
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(top->GetHandle("h"), second);
+  EXPECT_EQ(second->GetType(), VORNHandle::MINIMAL_CUTSETS);
+  EXPECT_EQ(top->GetHandles()->GetNumberOfItems(), 2);
+  top->DeleteHandle("other");
+  EXPECT_EQ(top->GetHandle("other"), nullptr);
+  EXPECT_EQ(top->GetHandle("absent"), nullptr);
+}
+
+TEST_F(ModelTest, SetDefinitionMakesAnyEventAGate) {
+  VORNEvent* house = Event("H", VORNEvent::HOUSE_EVENT);
+  house->SetDefinition(model->NewConstant(true));
+  EXPECT_EQ(house->GetType(), VORNEvent::GATE);
+
+  VORNEvent* basic = Event("B");
+  basic->SetProbabilityDistribution(Real(0.1));
+  basic->SetProbabilityDistribution(Real(0.2));  // the first one is deleted
+  basic->SetDefinition(Or({Ref("C")}));
+  EXPECT_EQ(basic->GetType(), VORNEvent::GATE);
+  EXPECT_NE(basic->GetProbabilityDistribution(), nullptr);  // stays attached
+}
+
+TEST_F(ModelTest, GroupsAreKeptByNameAndExpandedOnce) {
+  auto* kept = new VORNCCFGroup(model, VORNCCFGroup::BETA_FACTOR, "K");
+  kept->AddMember(Event("A"));
+  kept->AddMember(Event("B"));
+  kept->SetFactor(2, Real(0.1));
+  model->AddCCFGroup(kept);
+  auto* taken = new VORNCCFGroup(model, VORNCCFGroup::BETA_FACTOR, "T");
+  model->AddCCFGroup(taken);
+  EXPECT_EQ(model->LookForCCFGroup("K"), kept);
+  EXPECT_EQ(model->LookForCCFGroup("X"), nullptr);
+
+  model->DeleteCCFGroup(taken);  // taken out, not deleted
+  EXPECT_EQ(model->LookForCCFGroup("T"), nullptr);
+  EXPECT_EQ(model->GetCCFGroups()->GetNumberOfItems(), 1);
+  delete taken;
+
+  model->ExpandCCFGroups();
+  EXPECT_TRUE(kept->IsExpanded());
+  ASSERT_NE(model->LookForEvent("K-A"), nullptr);
+  EXPECT_EQ(model->LookForEvent("K-A")->GetType(), VORNEvent::GATE);
+  int events = model->GetNumberOfEvents();
+  model->ExpandCCFGroups();
+  EXPECT_EQ(model->GetNumberOfEvents(), events);
+}
+
+TEST_F(ModelTest, FormatDefaultsToOpenPsa) {
+  EXPECT_STREQ(model->GetFormat(), "open-psa");
+  model->SetFormat("riskspectrum:opsa-mef");
+  EXPECT_STREQ(model->GetFormat(), "riskspectrum:opsa-mef");
+}
+
+}  // namespace
