@@ -1,0 +1,159 @@
+#pragma once
+// ZELK, the stand-alone cut-set quantifier.
+//
+// `ZELK FILE` reads a text file of basic-event probabilities followed by
+// minimal cut sets and prints, on the standard output, three approximations
+// of the top-event probability: the sum of the cut-set probabilities, the
+// min-cut upper bound, and a value computed exactly by Shannon decomposition
+// over the first cut sets (up to a total order of 500), completed by the
+// min-cut upper bound of the cut sets left out. Every probability is computed
+// in single precision. The program links nothing of the engine.
+//
+// Input file, read line by line (at most 999 bytes per line, its line feed
+// included; a longer line ends the program with status 1):
+// - events: "name<TAB>probability" per line, the probability read as a float
+//   (when it cannot be read, the probability of the previous event line is
+//   used again, 0 for the first line). The first line without a tab ends the
+//   events and is otherwise ignored. A name is at most 255 bytes.
+// - cut sets: every following line is one cut set whose elements are the
+//   texts between tabs, the text after the last tab being the last element.
+//   The line is cut at its first carriage return or line feed, unless it is
+//   made of nothing else: such a line names a single element made of those
+//   characters (an empty line names "\n", which no event can bear).
+//
+// Report: the banner "ZELK - V1.2" and an empty line, the number of event
+// lines, the number of cut-set lines, "SumOfProduct", "MinCutUpperBound" and
+// the exact line. When the bound R of the cut sets left out of the
+// decomposition exceeds 1% of the decomposed part B, the exact line names
+// the number of decomposed cut sets and the size of R relative to B
+// (100 R / B, in percent) before R + B.
+//
+// Exit status: 0 after a report, 1 after any failure (no argument, a file
+// that cannot be read, an undeclared element, a line or a name too long).
+
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+
+#include "programs/zelk/Reserve.h"
+
+// Size of the line buffer: 999 bytes of a line and the terminating zero.
+constexpr int kTailleLigne = 1000;
+// Longest event or element name, in bytes.
+constexpr int kLongueurNomMax = 255;
+// Total order of the first cut sets given to the decomposition.
+constexpr int kLimiteOrdre = 500;
+
+// A declared basic event.
+struct Evenement {
+  const char* nom;  // zero-terminated, at most kLongueurNomMax bytes
+  float proba;
+  Evenement* suivant;  // the event declared just before this one
+};
+
+// The declared events, from the last declared to the first. Every
+// declaration is counted, even of a name already declared; a name resolves
+// to its last declaration.
+struct ListeEvenements {
+  int nombre = 0;
+  Evenement* premier = nullptr;
+  Reserve memoire;                                         // the records and their names
+  std::unordered_map<std::string_view, Evenement*> index;  // name -> last declaration
+};
+
+// One occurrence of an event in a cut set.
+struct Element {
+  Evenement* evenement;
+  Element* suivant;
+};
+
+// A cut set: `ordre` counts its elements (an event listed twice counts
+// twice) and `proba` is the float product of their probabilities.
+struct Coupe {
+  int ordre;
+  float proba;
+  Coupe* suivante;
+  Element* premier;
+};
+
+// Cut sets in the order they were appended. The list owns, through its
+// reserve, the records it made; elements shared with another list (see
+// CoupesApproximation) belong to that other list.
+struct ListeCoupes {
+  int nombre = 0;
+  Coupe* premiere = nullptr;
+  Coupe* derniere = nullptr;
+  Reserve memoire;
+};
+
+// Empties an event list and gives back its records.
+void InitEvenements(ListeEvenements& liste);
+
+// Declares an event in front of the list and returns it. `nom` holds at most
+// kLongueurNomMax bytes; it is copied.
+Evenement* ajouterEvenements(ListeEvenements& liste, std::string_view nom, float proba);
+
+// Empties a cut-set list and gives back the records it made.
+void InitListeCoupes(ListeCoupes& liste);
+
+// Appends an empty cut set (order 0, probability 1) to the list and returns it.
+Coupe* CreerCoupe(ListeCoupes& liste);
+
+// Puts the event named `nom` (zero-terminated, at most kLongueurNomMax bytes)
+// in front of the elements of `coupe`, which belongs to `liste`: the order
+// grows by one and the probability is multiplied by the event's. A name that
+// no event bears prints "Element d'une coupe NAME non declare." and ends the
+// program through erreur.
+void AjouterCoupeEvenement(ListeCoupes& liste, Coupe* coupe, const ListeEvenements& evenements,
+                           const char* nom);
+
+// Gives back the records the list made and leaves it empty.
+void SupprimerListeCoupes(ListeCoupes& liste);
+
+// Builds into `cofacteur` (empty on entry) a cofactor of `liste` on `pivot`,
+// every kept cut set copied with its elements in reverse order:
+// - mode 1, the pivot set true: every cut set, with every occurrence of the
+//   pivot taken out. Returns true, leaving `cofacteur` empty, when some cut
+//   set is left without elements: the cofactor is then certain.
+// - mode 0, the pivot set false: the cut sets that do not contain the pivot.
+//   Returns false.
+bool ReduireCoupes(const ListeCoupes& liste, const Evenement* pivot, int mode,
+                   ListeCoupes& cofacteur);
+
+// Probability of the union of the cut sets of `liste` (0 when empty), by
+// Shannon decomposition on the first element of the first cut set. Every
+// intermediate probability is rounded to float. Needs one level of recursion
+// per distinct event of the list; the work can grow exponentially with it.
+double ConstructionBDD(const ListeCoupes& liste);
+
+// Float sum of the cut-set probabilities, 1 when the sum exceeds 1.
+float SOP(const ListeCoupes& liste);
+
+// Min-cut upper bound 1 - prod(1 - p) over the cut sets after the first
+// `ignorees` ones, in float; 0 when none is left.
+float MCUB(const ListeCoupes& liste, int ignorees);
+
+// Copies into `copie` (empty on entry) the first cut sets of `liste`, in
+// order, as long as the total order of those copied so far is below
+// `limite` (>= 1); the last copy may carry the total past it. The copies
+// share the elements of `liste`, which must outlive them. Returns the number
+// of copies.
+int CoupesApproximation(const ListeCoupes& liste, int limite, ListeCoupes& copie);
+
+// Prints "ERREUR:" and a line feed, then `texte`, and ends the program with
+// status 1.
+[[noreturn]] void erreur(const char* texte);
+
+// How reading one line ended.
+enum class Lecture { Ligne, Fin, TropLongue, Echec };
+
+// Reads the next line of `fichier`, its line feed included, into `ligne`
+// and ends it with a zero byte. Returns Fin when nothing is left, TropLongue
+// when the line holds more than kTailleLigne - 1 bytes (the rest of it is
+// not read), Echec on a read error.
+Lecture LireLigne(std::FILE* fichier, char (&ligne)[kTailleLigne]);
+
+// Reads the events and the cut sets of `fichier` into the two lists (empty on
+// entry). Ends the program, with the messages above and status 1, at an
+// undeclared element, a line or a name too long, or a read error.
+void LireFichier(std::FILE* fichier, ListeEvenements& evenements, ListeCoupes& coupes);
