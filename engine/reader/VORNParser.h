@@ -1,0 +1,178 @@
+#pragma once
+// The model reader: turns Open-PSA documents into the content of a model.
+//
+// It is the XML reader of its interpreter as well: every error of the
+// engine, whatever its origin, is reported through its alerts and so goes
+// to its error stream (standard error unless another one is installed).
+//
+// What is read (element names compared exactly, attributes not listed
+// ignored, comments skipped everywhere):
+//
+//   root          "open-psa", "srf-psa", "opsa-mef" or "riskspectrum:opsa-mef"
+//                 (looked for in this order; the last one also sets the
+//                 model's format to "riskspectrum:opsa-mef"), holding
+//                 fault trees, model data and definitions in any order
+//   fault tree    "define-fault-tree": gate, basic event, house event,
+//                 parameter and CCF group definitions, straight into the model
+//   model data    "model-data": the same without gate definitions
+//   definitions   "define-gate" (one formula), "define-basic-event" (exactly
+//                 one distribution; "riskspectrum:model" may only be
+//                 "probability"), "define-house-event" (at most one
+//                 "constant"), "define-parameter" (one expression; "unit" and
+//                 "riskspectrum:type" kept as string attributes),
+//                 "define-CCF-group" (see below); each may hold "label"
+//                 elements, whose text becomes the string attribute "label"
+//   formulas      "and", "or", "nand", "nor" (any number of formulas), "not"
+//                 (exactly one), "atleast" min, "atmost" max, "cardinality"
+//                 min max, "constant" value, and the references "event",
+//                 "gate", "basic-event", "house-event" name
+//   expressions   "parameter" name (created undefined when unknown), "bool",
+//                 "int", "float" value, and every other name of
+//                 VORNStochasticExpression with its arguments as children
+//   CCF groups    name, model ("beta-factor", "MGL", "alpha-factor",
+//                 "phi-factor"); children in any order: "members" (events or
+//                 basic events, at least two per element), "distribution",
+//                 "factor" (attribute "level", default 0; a later factor of
+//                 a level replaces the earlier; one of a level the group
+//                 cannot use, negative or above the number of its member
+//                 and factor elements, is dropped), "factors", "label". The
+//                 levels the model uses must all hold a factor (a
+//                 beta-factor without level stands for level N).
+//
+// Events take their kind from what first says it (a definition or a
+// reference by "gate", "basic-event" or "house-event"; "event" says
+// nothing): a reference that contradicts a known kind is always an error;
+// a definition that contradicts it, or a second definition of a name, is an
+// error while the option "check-event-redefinition" is on, and otherwise
+// replaces the former definition. "check-parameter-redefinition" and
+// "check-CCF-group-redefinition" do the same for parameters and groups (a
+// second group of a name is then kept beside the first). Gate definitions
+// that refer to each other in a cycle are read as written.
+//
+// Errors follow the flag convention (int& error first, set to 1, never
+// cleared). Each is an alert naming the offending element, written back as
+// XML. Reading stops at the first one, and whatever was built before it
+// stays in the model; only the count of distributions of a basic event and
+// the count of arguments of each enclosing expression are still judged,
+// which can add their own alerts after the first. The exact messages are
+// listed in the source.
+//
+// The reader reads the options of its interpreter, whose option center is
+// created after it: UpdateOptionCenter fetches it once the interpreter is
+// complete. Without an interpreter or option center every check is on.
+// Counted as "VORNParser".
+
+#include <cstdio>
+
+#include "support/xml/DRUVXMLParser.h"
+
+class DRUVXMLDocument;
+class DRUVXMLNode;
+class VORNCCFGroup;
+class VORNEvent;
+class VORNGate;
+class VORNInterpreter;
+class VORNModel;
+class VORNOptionCenter;
+class VORNStochasticExpression;
+
+class VORNParser : public DRUVXMLParser {
+ public:
+  // The interpreter (not owned) may be null.
+  explicit VORNParser(VORNInterpreter* interpreter);
+  ~VORNParser() override;
+
+  VORNInterpreter* GetInterpreter() const { return interpreter_; }
+  VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
+  void UpdateOptionCenter();
+
+  // Reads the model file at path into the model (the file is closed
+  // afterwards). Fails with "No file name" for a null path and with
+  // "Unable to open file PATH" when it cannot be opened.
+  void DownloadModel(int& error, const char* path, VORNModel* model);
+  // Reads an open file (left open). A file with an XML syntax error reads as
+  // an empty document, which fails for want of a root.
+  void DownloadModel(int& error, FILE* file, VORNModel* model);
+  // Reads a document already in memory (not owned).
+  void DownloadModel(int& error, DRUVXMLDocument* document, VORNModel* model);
+
+  // Gives every basic event (or event of unknown kind, which becomes a basic
+  // event) without distribution its own copy of the distribution element,
+  // in name order.
+  void DownloadDefaultProbabilityDistributionOfBasicEvents(int& error, DRUVXMLNode* element,
+                                                           VORNModel* model);
+
+ private:
+  // ---- Documents and fault trees -------------------------------------------------
+  void _DownloadModel(int& error, DRUVXMLDocument* document, VORNModel* model);
+  void _DownloadFaultTree(int& error, DRUVXMLNode* node, VORNModel* model);
+  void _DownloadModelData(int& error, DRUVXMLNode* node, VORNModel* model);
+  // One child of a root, fault tree or model data; the ones not allowed
+  // there are "Unknown construct".
+  void _DownloadContainerChild(int& error, DRUVXMLNode* child, VORNModel* model, bool gates,
+                               bool trees);
+
+  // ---- Events and gates ----------------------------------------------------------
+  void _DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
+  void _DownloadBasicEventDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
+  void _DownloadHouseEventDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
+  // A formula; gate is null until a gate is created, and holds it (with the
+  // children read so far) also when reading its children fails.
+  void _DownloadGate(int& error, DRUVXMLNode* node, VORNModel* model, VORNGate*& gate);
+  void _DownloadGateChildren(int& error, DRUVXMLNode* node, VORNModel* model, VORNGate* gate);
+  // A reference to a named event (added when unknown); null after an error.
+  void _DownloadEvent(int& error, DRUVXMLNode* node, VORNModel* model, VORNGate*& gate);
+
+  // ---- Parameters, expressions and CCF groups --------------------------------------
+  void _DownloadParameterDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
+  // An expression; null until one is created, and it holds it (with the
+  // arguments read so far) also when reading its arguments fails.
+  void _DownloadProbabilityDistribution(int& error, DRUVXMLNode* node, VORNModel* model,
+                                        VORNStochasticExpression*& expression);
+  void _DownloadProbabilityDistributionChildren(int& error, DRUVXMLNode* node, VORNModel* model,
+                                                VORNStochasticExpression* expression);
+  void _DownloadCCFGroupDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
+  void _DownloadCCFGroupMembers(int& error, DRUVXMLNode* node, VORNModel* model,
+                                VORNCCFGroup* group);
+  void _DownloadCCFGroupMember(int& error, DRUVXMLNode* node, VORNModel* model,
+                               VORNEvent*& event);
+  void _DownloadCCFGroupDistribution(int& error, DRUVXMLNode* node, VORNModel* model,
+                                     VORNCCFGroup* group);
+  void _DownloadCCFGroupFactor(int& error, DRUVXMLNode* node, VORNModel* model,
+                               VORNStochasticExpression*& expression, int& level);
+  void _DownloadCCFGroupFactors(int& error, DRUVXMLNode* node, VORNModel* model,
+                                VORNCCFGroup* group);
+  // Reads one "factor" element into the group.
+  void _DownloadCCFGroupFactorInto(int& error, DRUVXMLNode* node, VORNModel* model,
+                                   VORNCCFGroup* group);
+
+  // ---- Attributes (required: "No attribute" when missing) ----------------------------
+  void _DownloadAttribute(int& error, DRUVXMLNode* node, const char* name, const char*& value);
+  void _DownloadRealAttribute(int& error, DRUVXMLNode* node, const char* name, double& value);
+  void _DownloadIntegerAttribute(int& error, DRUVXMLNode* node, const char* name, int& value);
+  void _DownloadBooleanAttribute(int& error, DRUVXMLNode* node, const char* name, bool& value);
+  // The text of a "label" element (its first child, when that is a text),
+  // or null.
+  static const char* _GetLabel(DRUVXMLNode* node);
+
+  // ---- Element kinds ----------------------------------------------------------------
+  static bool _TestNodeAsCandidateEvent(DRUVXMLNode* node);
+  static bool _TestNodeAsCandidateGate(DRUVXMLNode* node);
+  static bool _TestNodeAsCandidateBooleanConstant(DRUVXMLNode* node);
+  static bool _TestNodeAsCandidateProbabilityDistribution(DRUVXMLNode* node);
+
+  // Set the flag and report the message (formatted with the argument).
+  void _RaiseError(int& error, const char* message, DRUVXMLNode* node);
+  void _RaiseError(int& error, const char* format, const char* argument, DRUVXMLNode* node);
+
+  // The Boolean option, on when there is no option center.
+  bool _IsOptionOn(const char* name) const;
+
+  VORNInterpreter* interpreter_ = nullptr;    // not owned
+  VORNOptionCenter* optionCenter_ = nullptr;  // not owned; set by UpdateOptionCenter
+  // While a CCF group is read: the number of member elements it holds, an
+  // upper bound of the levels it can use. A factor of a higher (or
+  // negative) level is never used and is dropped rather than stored, which
+  // would size the group's table of factors by the value in the file.
+  int maximumFactorLevel_ = 0;
+};
