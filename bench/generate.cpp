@@ -11,7 +11,7 @@
 //
 // --coherent uses only and/or/atleast and constant probabilities, as the
 // industrial benchmark trees do. Otherwise every connective appears (nand,
-// nor, not, atmost, cardinality), with house events and constants.
+// nor, atmost, cardinality, negated leaves), with house events.
 // --chain writes a tall tree: a chain of N gates, each an or of the next gate
 // and one basic event, to stress walks whose depth is the tree's height.
 
@@ -40,9 +40,15 @@ int Usage() {
   return 2;
 }
 
+std::string GateName(long i) {
+  if (i == 0) return "top";
+  std::string name = "G";
+  return name.append(std::to_string(i));
+}
+
 void WriteChain(FILE* f, long n) {
   for (long i = 0; i < n; ++i) {
-    std::fprintf(f, "    <define-gate name=\"%s%ld\">\n      <or>\n", i == 0 ? "top" : "G", i);
+    std::fprintf(f, "    <define-gate name=\"%s\">\n      <or>\n", GateName(i).c_str());
     if (i + 1 < n) std::fprintf(f, "        <gate name=\"G%ld\"/>\n", i + 1);
     std::fprintf(f, "        <basic-event name=\"B%ld\"/>\n      </or>\n    </define-gate>\n", i);
   }
@@ -54,8 +60,6 @@ void WriteChain(FILE* f, long n) {
                  i, 1e-3 * (1 + i % 7));
   }
 }
-
-std::string GateName(long i) { return i == 0 ? std::string("top") : "G" + std::to_string(i); }
 
 void WriteRandom(FILE* f, const Options& o, std::mt19937_64& rng) {
   const long gates = o.gates;
@@ -98,10 +102,11 @@ void WriteRandom(FILE* f, const Options& o, std::mt19937_64& rng) {
     const char* op = o.coherent ? kCoherent[uniform(0, 2)] : kAll[uniform(0, 7)];
     std::fprintf(f, "    <define-gate name=\"%s\">\n", GateName(i).c_str());
     const char* close = op;
-    if (std::strcmp(op, "not") == 0) {
-      // A negation of an or over the children.
-      std::fprintf(f, "      <not>\n      <or>\n");
-      close = nullptr;
+    const bool negated = std::strcmp(op, "not") == 0;
+    if (negated) {
+      // An or over the gates and the negations of the leaves.
+      std::fprintf(f, "      <or>\n");
+      close = "or";
     } else if (std::strcmp(op, "atleast") == 0) {
       std::fprintf(f, "      <atleast min=\"%ld\">\n", n < 2 ? 1 : uniform(2, std::max<long>(2, n - 1)));
     } else if (std::strcmp(op, "atmost") == 0) {
@@ -113,12 +118,10 @@ void WriteRandom(FILE* f, const Options& o, std::mt19937_64& rng) {
       std::fprintf(f, "      <%s>\n", op);
     }
     for (long c : gs) std::fprintf(f, "        <gate name=\"%s\"/>\n", GateName(c).c_str());
-    for (const std::string& leaf : leaves) std::fprintf(f, "        %s\n", leaf.c_str());
-    if (close == nullptr) {
-      std::fprintf(f, "      </or>\n      </not>\n");
-    } else {
-      std::fprintf(f, "      </%s>\n", close);
+    for (const std::string& leaf : leaves) {
+      std::fprintf(f, negated ? "        <not> %s </not>\n" : "        %s\n", leaf.c_str());
     }
+    std::fprintf(f, "      </%s>\n", close);
     std::fprintf(f, "    </define-gate>\n");
   }
   std::fprintf(f, "  </define-fault-tree>\n  <model-data>\n");

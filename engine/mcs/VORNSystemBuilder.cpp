@@ -1,5 +1,11 @@
 #include "engine/mcs/VORNSystemBuilder.h"
 
+#include "engine/mcs/VORNEquation.h"
+#include "engine/mcs/VORNSystem.h"
+#include "engine/mcs/VORNVariable.h"
+#include "engine/model/VORNEvent.h"
+#include "engine/model/VORNGate.h"
+#include "engine/rewriter/VORNModuleRecord.h"
 #include "support/core/DRUVMemoryManager.h"
 
 VORNSystemBuilder::VORNSystemBuilder(VORNInterpreter* interpreter) : interpreter_(interpreter) {
@@ -7,3 +13,194 @@ VORNSystemBuilder::VORNSystemBuilder(VORNInterpreter* interpreter) : interpreter
 }
 
 VORNSystemBuilder::~VORNSystemBuilder() { DRUVMemoryManager::TraceDelete(this, "VORNSystemBuilder"); }
+
+bool VORNSystemBuilder::_IsAlias(const VORNEvent* event) {
+  VORNGate* definition = event->GetDefinition();
+  if (definition == nullptr || !definition->IsEvent()) return false;
+  VORNEvent* referenced = definition->GetReferencedEvent();
+  return referenced != nullptr && referenced->GetType() == VORNEvent::GATE;
+}
+
+VORNEvent* VORNSystemBuilder::_Dereference(VORNEvent* event) {
+  while (_IsAlias(event)) event = event->GetDefinition()->GetReferencedEvent();
+  return event;
+}
+
+bool VORNSystemBuilder::_IsAtomicEvent(VORNEvent* event) const {
+  if (event->GetDefinition() == nullptr) return true;
+  return modules_ && event != top_ && event != target_ && VORNModuleRecord::IsModuleEvent(event);
+}
+
+void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char* name,
+                                    bool modules) {
+  VORNEvent* savedTop = top_;
+  VORNEvent* savedTarget = target_;
+  bool savedModules = modules_;
+  top_ = top;
+  target_ = _Dereference(top);
+  modules_ = modules;
+
+  std::vector<VORNEvent*> events;
+  _CollectEvents(target_, events);
+
+  // Modules first: each builds its own system (with its nested modules
+  // expanded inside), which changes the builder's top and target.
+  int equations = 0;
+  for (VORNEvent* event : events) {
+    if (!_IsAtomicEvent(event)) {
+      ++equations;
+    } else if (event->GetDefinition() != nullptr && event != target_) {
+      BuildSystem(model, event, name, false);
+      top_ = top;
+      target_ = _Dereference(top);
+      modules_ = modules;
+    }
+  }
+
+  auto* system = new VORNSystem(static_cast<int>(events.size()), equations);
+  system->SetName(name);
+  for (int i = 0; i < static_cast<int>(events.size()); ++i) {
+    VORNEvent* event = events[i];
+    VORNVariable* variable = system->GetVariable(i);
+    if (event == target_) {
+      system->SetVariable(i, top_->GetName());
+      variable->SetEvent(top_);
+      top_->SetVariable(variable);
+    } else {
+      system->SetVariable(i, event->GetName());
+      variable->SetEvent(event);
+    }
+    event->SetVariable(variable);
+  }
+  int number = 0;
+  for (VORNEvent* event : events) {
+    if (!_IsAtomicEvent(event)) _BuildEquation(system->GetEquation(number++), event);
+  }
+  for (VORNEvent* event : events) event->SetVariable(nullptr);
+  top_->SetVariable(nullptr);
+
+  system->BuildListsOfOccurrences();
+  system->ResetWalkValuations();
+  top_->NewHandle(name, system);
+
+  top_ = savedTop;
+  target_ = savedTarget;
+  modules_ = savedModules;
+}
+
+// Depth first with an explicit stack: a frame per event whose definition is
+// being walked, holding the range of its referenced events in a shared
+// array. Flag 1 marks entered events (aliases included); all are cleared
+// before returning.
+void VORNSystemBuilder::_CollectEvents(VORNEvent* target, std::vector<VORNEvent*>& events) {
+  struct Frame {
+    VORNEvent* event;
+    size_t begin;  // its references start here in `references`
+    size_t next;   // the next one to enter
+  };
+  std::vector<VORNEvent*> references;
+  std::vector<VORNEvent*> entered;
+  std::vector<Frame> frames;
+
+  auto enter = [&](VORNEvent* event) {
+    event->SetFlag(1);
+    entered.push_back(event);
+    if (_IsAtomicEvent(event)) {
+      events.push_back(event);
+      return;
+    }
+    size_t begin = references.size();
+    _CollectReferences(event->GetDefinition(), references);
+    frames.push_back(Frame{event, begin, begin});
+  };
+
+  enter(target);
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.next < references.size()) {
+      VORNEvent* child = references[frame.next++];
+      if (child->GetFlag() == 0) enter(child);
+      continue;
+    }
+    VORNEvent* event = frame.event;
+    references.resize(frame.begin);
+    frames.pop_back();
+    if (!_IsAlias(event)) events.push_back(event);
+  }
+  for (VORNEvent* event : entered) event->SetFlag(0);
+}
+
+void VORNSystemBuilder::_CollectReferences(VORNGate* node, std::vector<VORNEvent*>& references) {
+  if (node == nullptr) return;
+  if (node->IsEvent()) {
+    if (node->GetReferencedEvent() != nullptr) references.push_back(node->GetReferencedEvent());
+    return;
+  }
+  for (int i = 1, n = node->GetNumberOfChildren(); i <= n; ++i) {
+    _CollectReferences(node->GetChild(i), references);
+  }
+}
+
+void VORNSystemBuilder::_SetLiteral(VORNEquation* equation, int i, VORNGate* child) {
+  if (child == nullptr) return;
+  if (child->IsEvent()) {
+    equation->SetFanin(i, _Dereference(child->GetReferencedEvent())->GetVariable(), true);
+  } else if (child->IsNegation() && child->GetChild(1) != nullptr && child->GetChild(1)->IsEvent()) {
+    VORNEvent* referenced = child->GetChild(1)->GetReferencedEvent();
+    equation->SetFanin(i, _Dereference(referenced)->GetVariable(), false);
+  }
+}
+
+void VORNSystemBuilder::_BuildEquation(VORNEquation* equation, VORNEvent* event) {
+  equation->SetFanout(event->GetVariable());
+  VORNGate* definition = event->GetDefinition();
+  int children = definition->GetNumberOfChildren();
+  switch (definition->GetType()) {
+    case VORNGate::EVENT:
+      equation->CreateFaninTable(1);
+      _SetLiteral(equation, 0, definition);
+      equation->SetMin(1);
+      return;
+    case VORNGate::NOT:
+      if (definition->GetChild(1) != nullptr && definition->GetChild(1)->IsEvent()) {
+        equation->CreateFaninTable(1);
+        _SetLiteral(equation, 0, definition);
+        equation->SetMin(1);
+        return;
+      }
+      break;
+    case VORNGate::AND:
+    case VORNGate::OR:
+    case VORNGate::ATLEAST:
+      equation->CreateFaninTable(children);
+      for (int i = 0; i < children; ++i) _SetLiteral(equation, i, definition->GetChild(i + 1));
+      if (definition->GetType() == VORNGate::AND) {
+        equation->SetMin(children);
+      } else if (definition->GetType() == VORNGate::OR) {
+        equation->SetMin(1);
+      } else {
+        equation->SetMin(definition->GetMin());
+      }
+      return;
+    default:
+      break;
+  }
+  equation->CreateFaninTable(0);
+  equation->SetMin(0);
+}
+
+void VORNSystemBuilder::LoadProbabilities(VORNModel* model, VORNSystem* system,
+                                          double missionTime) {
+  for (int i = 0; i < system->GetNumberOfVariables(); ++i) {
+    VORNVariable* variable = system->GetVariable(i);
+    if (!variable->IsInputVariable()) continue;
+    VORNEvent* event = variable->GetEvent();
+    if (event == nullptr) {
+      variable->SetProbability(1.0);
+      variable->SetHighestCutsetProbability(1.0);
+    } else if (event->GetType() == VORNEvent::BASIC_EVENT) {
+      variable->SetProbability(event->GetProbability());
+      variable->SetHighestCutsetProbability(event->GetProbability());
+    }
+  }
+}

@@ -1,9 +1,709 @@
 #include "engine/mcs/VORNWalker.h"
 
+#include "engine/mcs/VORNCutoff.h"
+#include "engine/mcs/VORNEquation.h"
+#include "engine/mcs/VORNMCSManager.h"
+#include "engine/mcs/VORNMCSNode.h"
+#include "engine/mcs/VORNMCSSet.h"
+#include "engine/mcs/VORNSystem.h"
+#include "engine/mcs/VORNVariable.h"
+#include "engine/model/VORNEvent.h"
+#include "engine/quantification/VORNHandle.h"
+#include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 
-VORNWalker::VORNWalker(VORNMCSManager* manager) : manager_(manager) {
+namespace {
+
+// Shorter names for the candidate values in the search.
+constexpr int kPossiblyFalse = VORNVariable::POSSIBLY_FALSE;
+constexpr int kPossiblyTrue = VORNVariable::POSSIBLY_TRUE;
+constexpr int kFalse = VORNVariable::DECIDED_FALSE;
+constexpr int kTrue = VORNVariable::DECIDED_TRUE;
+
+}  // namespace
+
+VORNWalker::VORNWalker(VORNMCSManager* manager)
+    : manager_(manager),
+      stack_(new VORNStack(VORNStack::INITIAL_SIZE)),
+      resolvant_(new VORNResolvant(VORNResolvant::INITIAL_SIZE)),
+      unitStack_(new VORNUnitStack(VORNUnitStack::INITIAL_SIZE)),
+      cutset_(new VORNCutset(VORNCutset::INITIAL_SIZE)),
+      observer_(new VORNWalkObserver()) {
   DRUVMemoryManager::TraceNew(this, "VORNWalker");
 }
 
-VORNWalker::~VORNWalker() { DRUVMemoryManager::TraceDelete(this, "VORNWalker"); }
+VORNWalker::~VORNWalker() {
+  delete stack_;
+  delete resolvant_;
+  delete unitStack_;
+  delete cutset_;
+  delete observer_;
+  delete[] variableOfIndex_;
+  delete[] expanded_;
+  delete[] path_;
+  DRUVMemoryManager::TraceDelete(this, "VORNWalker");
+}
+
+const char* VORNWalker::GetBranchStatusString(int status) {
+  switch (status) {
+    case FALSIFIED:
+      return "FALSIFIED";
+    case SATISFIED:
+      return "SATISFIED";
+    case PRUNED:
+      return "PRUNED";
+    case COMPLETED:
+      return "COMPLETED";
+    case PARTIAL:
+      return "PARTIAL";
+    default:
+      return nullptr;
+  }
+}
+
+// ---- Driver ----------------------------------------------------------------------------------
+
+void VORNWalker::BuildMinimalCutsetTree(VORNSystem* system, VORNCutoff* cutoff, VORNMCSSet* set) {
+  _InitializeWalk(system, cutoff, set->GetRootNode());
+  if (top_ == nullptr) {
+    _TerminateWalk();
+    return;
+  }
+  int former = top_->candidateValue_;
+  if (top_->IsInternalVariable()) {
+    // The top entry sits below the branch loop's choice point: the loop
+    // never undoes it, the last backtrack does.
+    status_ = PARTIAL;
+    stack_->Push(top_, former, 0, VORNStack::IMPLIED);
+    _SetCandidateValueOfVariable(top_, kTrue);
+    stack_->SetLastChoicePoint(0);
+    _BuildMinimalCutsetTree();
+    _Backtrack();
+    top_->candidateValue_ = former;
+  } else if (cutset_->CheckCutoffAhead(top_)) {
+    // A system reduced to one input variable: its only cutset is itself.
+    stack_->Push(top_, former, 0, VORNStack::IMPLIED);
+    cutset_->Add(top_);
+    top_->SatisfyInCutset();
+    _SetCandidateValueOfVariable(top_, kTrue);
+    _StoreMinimalCutset(root_);
+    ++observer_->minimalCutsets_;
+    top_->FalsifyInCutset();
+    cutset_->Remove();
+    _RestoreCandidateValueOfVariable(top_, former);
+    stack_->Pop();
+  } else {
+    ++observer_->cutoffs_;
+  }
+  _TerminateWalk();
+}
+
+// ---- Walk ----------------------------------------------------------------------------------
+
+void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCSNode* root) {
+  system_ = system;
+  cutoff_ = cutoff;
+  root_ = root;
+  top_ = system->GetTopVariable();
+  minimumProbability_ = cutoff != nullptr ? cutoff->GetMinimumProbability() : 0;
+  maximumOrder_ = cutoff != nullptr ? cutoff->GetMaximumOrder() : VORNCutoff::UNLIMITED_ORDER;
+
+  _LoadVariablesInMinimalCutsetManager();
+
+  int variables = system->GetNumberOfVariables();
+  int inputs = system->GetNumberOfAtomicVariables();
+  stack_->Resize(variables + 2);
+  stack_->Empty();
+  resolvant_->Resize(system->GetNumberOfEquations());
+  resolvant_->Empty();
+  unitStack_->Resize(variables);
+  unitStack_->Empty();
+  cutset_->Resize(inputs + 1);
+  cutset_->Empty();
+  cutset_->SetWalk(system, cutoff);
+  if (scratchSize_ < inputs + 1) {
+    delete[] expanded_;
+    delete[] path_;
+    scratchSize_ = inputs + 1;
+    expanded_ = new VORNMCSNode*[scratchSize_];
+    path_ = new VORNVariable*[scratchSize_];
+  }
+
+  observer_->Reset();
+  observer_->SetSystem(system);
+
+  _ResetVariableValues();
+  system->ComputeHighestEventProbabilities();
+
+  // A cutoff variable needs either the order to be able to reach the
+  // maximum, or a probability test that can succeed: with a minimum
+  // probability of 0, m / q is 0 (or not a number) and never exceeds a
+  // bound that is not negative.
+  bool orderCanStop = maximumOrder_ >= 0 && maximumOrder_ <= inputs;
+  bool probabilityCanStop = minimumProbability_ != 0;
+  for (int i = 0; i < variables && !probabilityCanStop; ++i) {
+    probabilityCanStop = system->GetVariable(i)->highestEventProbability_ < 0;
+  }
+  cutoffActive_ = orderCanStop || probabilityCanStop;
+}
+
+// New events take the indices after the highest one in use, in the
+// dictionary's name order, so that numbering does not depend on how the
+// system was built. The walk keeps its own table from index to variable:
+// storing a cutset reads it at every node, and it holds only this
+// system's variables (an entry may still name a variable of a system
+// deleted since).
+void VORNWalker::_LoadVariablesInMinimalCutsetManager() {
+  int next = manager_->GetIndexOfHighestEntry() + 1;
+  DRUVAVLTreeCursor* cursor = system_->NewCursorOnDictionary();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
+    if (!variable->IsInputVariable()) continue;
+    VORNEvent* event = variable->GetEvent();
+    int index = 0;
+    if (event == nullptr) {
+      index = next++;
+    } else {
+      if (event->GetMCSIndex() == 0) event->SetMCSIndex(next++);
+      index = event->GetMCSIndex();
+      manager_->SetEvent(index, event);
+    }
+    variable->mcsIndex_ = index;
+    manager_->SetVariable(index, variable);
+    manager_->SetProbability(index, variable->probability_);
+  }
+
+  int size = manager_->GetIndexOfHighestEntry() + 1;
+  if (size > variableOfIndexSize_) {
+    delete[] variableOfIndex_;
+    variableOfIndexSize_ = size;
+    variableOfIndex_ = new VORNVariable*[size];
+  }
+  for (int i = 0; i < variableOfIndexSize_; ++i) variableOfIndex_[i] = nullptr;
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
+    if (variable->IsInputVariable()) variableOfIndex_[variable->mcsIndex_] = variable;
+  }
+  delete cursor;
+}
+
+void VORNWalker::_ResetVariableValues() {
+  int n = system_->_CollectVariablesFromTop();
+  VORNVariable** order = system_->_GetPostOrder();
+  for (int i = 0; i < n; ++i) {
+    VORNVariable* variable = order[i];
+    VORNEquation* equation = variable->definition_;
+    variable->assignmentCount_ = 0;
+    variable->unitValue_ = 0;
+    if (equation == nullptr) {
+      variable->candidateValue_ = kPossiblyFalse;
+      variable->cutsetValue_ = false;
+    } else {
+      equation->ResetCandidateCounts();
+      variable->candidateValue_ = equation->GetRightMemberCandidateValue();
+      equation->ResetCutsetCount();
+      variable->cutsetValue_ = equation->cutsetCount_ <= 0;
+    }
+  }
+}
+
+void VORNWalker::_TerminateWalk() {
+  cutset_->Uninstall();
+  cutset_->Empty();
+  unitStack_->Flush();
+  cutset_->SetWalk(nullptr, nullptr);
+  system_ = nullptr;
+  cutoff_ = nullptr;
+  root_ = nullptr;
+  top_ = nullptr;
+}
+
+// ---- Search --------------------------------------------------------------------------------
+
+// A contradiction found by the assignment that opens the first branch (the
+// top's) is inherited by that branch, as one found by an alternative is by
+// the branch after it (see _Backtrack).
+void VORNWalker::_BuildMinimalCutsetTree() {
+  inheritedContradiction_ = status_ == FALSIFIED;
+  status_ = PARTIAL;
+  int savedChoicePoint = stack_->lastChoicePoint_;
+  stack_->lastChoicePoint_ = stack_->order_;
+  do {
+    _CompleteBranch();
+    switch (status_) {
+      case SATISFIED:
+        if (cutset_->CheckMinimality()) {
+          if (_StoreMinimalCutset(root_)) {
+            ++observer_->minimalCutsets_;
+          } else {
+            ++observer_->alreadyPresent_;
+          }
+        } else {
+          ++observer_->nonMinimalCutsets_;
+        }
+        break;
+      case PRUNED:
+        ++observer_->cutoffs_;
+        break;
+      case FALSIFIED:
+        ++observer_->deadEnds_;
+        break;
+      default:
+        break;
+    }
+    _Backtrack();
+  } while (status_ != COMPLETED);
+  stack_->lastChoicePoint_ = savedChoicePoint;
+}
+
+void VORNWalker::_CompleteBranch() {
+  status_ = inheritedContradiction_ ? FALSIFIED : PARTIAL;
+  inheritedContradiction_ = false;
+  while (status_ == PARTIAL) {
+    _UnitPropagate();
+    if (status_ != PARTIAL) break;
+    VORNVariable* variable = _SelectCutoffVariableInResolvant();
+    if (variable != nullptr) {
+      ++observer_->cutoff_;
+      stack_->Push(variable, variable->candidateValue_, resolvant_->order_, VORNStack::CUTOFF);
+      _SetCandidateValueOfVariable(variable, kFalse);
+      continue;
+    }
+    int value = 0;
+    if (!_SelectVariable(variable, value)) {
+      status_ = SATISFIED;
+      break;
+    }
+    ++observer_->branching_;
+    stack_->Push(variable, variable->candidateValue_, resolvant_->order_, VORNStack::OPEN_CHOICE);
+    if (value == kTrue && variable->IsInputVariable()) cutset_->Add(variable);
+    _SetCandidateValueOfVariable(variable, value);
+  }
+  unitStack_->Flush();
+}
+
+void VORNWalker::_UnitPropagate() {
+  while (!unitStack_->IsEmpty() && status_ == PARTIAL) {
+    ++observer_->unit_;
+    int value = 0;
+    VORNVariable* variable = unitStack_->Pop(value);
+    bool input = variable->IsInputVariable();
+    if (input && value == kTrue && !cutset_->CheckCutoffAhead(variable)) {
+      status_ = PRUNED;
+      break;
+    }
+    stack_->Push(variable, variable->candidateValue_, resolvant_->order_, VORNStack::IMPLIED);
+    if (input && value == kTrue) cutset_->Add(variable);
+    _SetCandidateValueOfVariable(variable, value);
+  }
+  unitStack_->Flush();
+}
+
+// Moves the variable's literals between the value counters of the
+// equations that use it, then re-examines each of those equations' left
+// member; then, for an internal variable on a live branch, its own
+// equation. All the literals move before any equation is examined: a
+// variable with several literals in one equation (as "atleast" allows)
+// would otherwise be judged on counters that hold it half moved, and force
+// literals that are in fact free.
+void VORNWalker::_SetCandidateValueOfVariable(VORNVariable* variable, int value) {
+  ++observer_->assignments_;
+  ++variable->assignmentCount_;
+  int old = variable->candidateValue_;
+  variable->candidateValue_ = value;
+
+  VORNEquation** positive = variable->positiveOccurrences_;
+  VORNEquation** negative = variable->negativeOccurrences_;
+  int positives = variable->positiveCount_;
+  int negatives = variable->negativeCount_;
+  for (int i = 0; i < positives; ++i) {
+    --positive[i]->counts_[old];
+    ++positive[i]->counts_[value];
+  }
+  for (int i = 0; i < negatives; ++i) {
+    --negative[i]->counts_[old ^ 1];
+    ++negative[i]->counts_[value ^ 1];
+  }
+  for (int i = 0; i < positives; ++i) _UpdateStatusOfLeftMemberOfEquation(positive[i]);
+  for (int i = 0; i < negatives; ++i) _UpdateStatusOfLeftMemberOfEquation(negative[i]);
+
+  VORNEquation* equation = variable->definition_;
+  if (status_ != PARTIAL || equation == nullptr) return;
+  const int* count = equation->counts_;
+  if (value == kFalse) {
+    if (count[kTrue] >= equation->k_) {
+      status_ = FALSIFIED;
+    } else if (count[kFalse] < equation->kbar_) {
+      // Still short of the false literals the value needs: when the
+      // literals not yet true are exactly enough, all of them must be
+      // false; otherwise, if the current guess does not falsify the
+      // equation, it waits for a choice.
+      if (equation->kbar_ == equation->size_ - count[kTrue]) {
+        _PushFaninsOntoUnitStack(equation, kFalse);
+      } else if (count[kFalse] + count[kPossiblyFalse] < equation->kbar_) {
+        resolvant_->Push(variable);
+      }
+    }
+  } else {
+    if (count[kFalse] >= equation->kbar_) {
+      status_ = FALSIFIED;
+    } else if (count[kTrue] < equation->k_) {
+      if (equation->k_ == equation->size_ - count[kFalse]) {
+        _PushFaninsOntoUnitStack(equation, kTrue);
+      } else if (count[kTrue] + count[kPossiblyTrue] < equation->k_) {
+        resolvant_->Push(variable);
+      }
+    }
+  }
+}
+
+void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
+  VORNVariable* fanout = equation->fanout_;
+  const int* count = equation->counts_;
+  switch (fanout->candidateValue_) {
+    case kFalse:
+      if (count[kTrue] >= equation->k_) {
+        status_ = FALSIFIED;
+      } else if (count[kFalse] < equation->kbar_ &&
+                 count[kTrue] + equation->kbar_ == equation->size_) {
+        _PushFaninsOntoUnitStack(equation, kFalse);
+      }
+      break;
+    case kTrue:
+      if (count[kFalse] >= equation->kbar_) {
+        status_ = FALSIFIED;
+      } else if (count[kTrue] < equation->k_ && equation->k_ + count[kFalse] == equation->size_) {
+        _PushFaninsOntoUnitStack(equation, kTrue);
+      }
+      break;
+    default:
+      // Undecided: the equation decides its fanout once its false (true)
+      // literals reach kbar (k). Counted one literal at a time the count
+      // meets the threshold exactly; a variable with several literals in
+      // the equation can step over it.
+      if (count[kFalse] >= equation->kbar_) {
+        if (unitStack_->Push(fanout, kFalse)) status_ = FALSIFIED;
+      } else if (count[kTrue] >= equation->k_) {
+        if (unitStack_->Push(fanout, kTrue)) status_ = FALSIFIED;
+      }
+      break;
+  }
+}
+
+void VORNWalker::_PushFaninsOntoUnitStack(VORNEquation* equation, int value) {
+  const VORNLiteral* literal = equation->literals_;
+  for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
+    VORNVariable* variable = literal->GetVariable();
+    if (VORNVariable::IsDecided(variable->candidateValue_)) continue;
+    if (unitStack_->Push(variable, literal->GetPolarity() ? value : value ^ 1)) {
+      status_ = FALSIFIED;
+      return;
+    }
+  }
+}
+
+// A positive literal of an equation that must still be satisfied is set
+// false ahead of any choice when making it true could only give cutsets
+// below the minimum probability (its highest event probability is below
+// m / q), or when the cutset already has the maximum order and the literal
+// is an input.
+VORNVariable* VORNWalker::_SelectCutoffVariableInResolvant() {
+  if (!cutoffActive_) return nullptr;
+  double ratio = minimumProbability_ / cutset_->GetProduct();
+  bool full = cutset_->GetOrder() == maximumOrder_;
+  VORNVariable** resolvant = resolvant_->variables_;
+  for (int r = resolvant_->order_ - 1; r >= 0; --r) {
+    VORNVariable* fanout = resolvant[r];
+    if (fanout->candidateValue_ != kTrue) continue;
+    VORNEquation* equation = fanout->definition_;
+    if (equation->GetRightMemberCandidateValue() != kPossiblyFalse) continue;
+    const VORNLiteral* literal = equation->literals_;
+    for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
+      if (!literal->GetPolarity()) continue;
+      VORNVariable* variable = literal->GetVariable();
+      if (VORNVariable::IsDecided(variable->candidateValue_)) continue;
+      if (ratio > variable->highestEventProbability_ || (full && variable->IsInputVariable())) {
+        return variable;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool VORNWalker::_SelectVariable(VORNVariable*& variable, int& value) {
+  VORNVariable* fanout = _SelectShortestEquationInResolvant();
+  if (fanout == nullptr) return false;
+  _SelectVariableInRightHandSideOfEquationAssignedMost(fanout, variable, value);
+  return variable != nullptr;
+}
+
+// The most recent of the equations with the fewest literals at the value
+// their right member must leave.
+VORNVariable* VORNWalker::_SelectShortestEquationInResolvant() {
+  VORNVariable* best = nullptr;
+  int fewest = 0;
+  VORNVariable** resolvant = resolvant_->variables_;
+  for (int r = resolvant_->order_ - 1; r >= 0; --r) {
+    VORNVariable* fanout = resolvant[r];
+    VORNEquation* equation = fanout->definition_;
+    int left = fanout->candidateValue_;
+    int right = equation->GetRightMemberCandidateValue();
+    int count = 0;
+    if (left == kFalse && right == kPossiblyTrue) {
+      count = equation->counts_[kPossiblyTrue];
+    } else if (left == kTrue && right == kPossiblyFalse) {
+      count = equation->counts_[kPossiblyFalse];
+    } else {
+      continue;
+    }
+    if (best == nullptr || count < fewest) {
+      best = fanout;
+      fewest = count;
+    }
+  }
+  return best;
+}
+
+// Among the literals at the right member's value, the one whose variable
+// has been assigned most; the value makes that literal take the side of
+// the left member.
+void VORNWalker::_SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariable* fanout,
+                                                                     VORNVariable*& variable,
+                                                                     int& value) {
+  VORNEquation* equation = fanout->definition_;
+  int right = equation->GetRightMemberCandidateValue();
+  variable = nullptr;
+  bool polarity = true;
+  long most = -1;
+  const VORNLiteral* literal = equation->literals_;
+  for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
+    VORNVariable* candidate = literal->GetVariable();
+    int literalValue =
+        literal->GetPolarity() ? candidate->candidateValue_ : candidate->candidateValue_ ^ 1;
+    if (literalValue != right || candidate->assignmentCount_ <= most) continue;
+    variable = candidate;
+    polarity = literal->GetPolarity();
+    most = candidate->assignmentCount_;
+  }
+  if (right == kPossiblyTrue) {
+    value = polarity ? kFalse : kTrue;
+  } else {
+    value = polarity ? kTrue : kFalse;
+  }
+}
+
+// Undoing an assignment moves the literals back between the counters
+// without re-examining any equation: the state it returns to was consistent.
+void VORNWalker::_RestoreCandidateValueOfVariable(VORNVariable* variable, int value) {
+  int current = variable->candidateValue_;
+  VORNEquation** occurrences = variable->positiveOccurrences_;
+  for (int i = 0, n = variable->positiveCount_; i < n; ++i) {
+    --occurrences[i]->counts_[current];
+    ++occurrences[i]->counts_[value];
+  }
+  occurrences = variable->negativeOccurrences_;
+  for (int i = 0, n = variable->negativeCount_; i < n; ++i) {
+    --occurrences[i]->counts_[current ^ 1];
+    ++occurrences[i]->counts_[value ^ 1];
+  }
+  variable->candidateValue_ = value;
+}
+
+// Pops entries down to the last choice point; an open choice is turned
+// into its alternative and ends the backtrack. The alternative is set
+// outside any branch, so its own equation is not examined; what it pushes
+// on the unit stack is propagated by the next branch. A contradiction that
+// its updates find is kept for the next branch, which is then a dead end:
+// dropped, it would let that branch complete on contradictory values and
+// store a set that is not a cutset (a variable with several literals in
+// one equation, as "atleast" allows, moves several counters at once and can
+// contradict a decided fanout in a single assignment).
+void VORNWalker::_Backtrack() {
+  VORNStack::Entry* entries = stack_->entries_;
+  while (stack_->order_ != stack_->lastChoicePoint_) {
+    VORNStack::Entry entry = entries[stack_->order_--];
+    resolvant_->Pop(entry.resolvantSize);
+    VORNVariable* variable = entry.variable;
+    int current = variable->candidateValue_;
+    if (entry.branching == VORNStack::OPEN_CHOICE) {
+      stack_->Push(variable, entry.value, entry.resolvantSize, VORNStack::ALTERNATIVE);
+      if (variable->IsInputVariable()) {
+        if (current == kTrue) {
+          cutset_->Remove();
+        } else {
+          cutset_->Add(variable);
+        }
+      }
+      status_ = COMPLETED;
+      _SetCandidateValueOfVariable(variable, current ^ 1);
+      inheritedContradiction_ = status_ == FALSIFIED;
+      status_ = PARTIAL;
+      return;
+    }
+    if (current == kTrue && variable->IsInputVariable()) cutset_->Remove();
+    _RestoreCandidateValueOfVariable(variable, entry.value);
+  }
+  status_ = COMPLETED;
+}
+
+// Goes down the tree with the cutset valuation (the current cutset is
+// installed by the minimality check): a then-son when the node's variable
+// is in the cutset, else the else-son. Flag 1 marks the cutset elements
+// met on the way; they are cleared before returning. At an undeveloped
+// leaf the unmarked elements are inserted in cutset order, each expansion
+// folded afterwards from the deepest up; any other leaf is a stored cutset
+// contained in this one.
+bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
+  VORNMCSNode* node = root;
+  int pathLength = 0;
+  while (node->IsInternal()) {
+    int index = node->GetIndex();
+    VORNVariable* variable = index < variableOfIndexSize_ ? variableOfIndex_[index] : nullptr;
+    if (variable != nullptr && variable->cutsetValue_) {
+      variable->flag_ = 1;
+      path_[pathLength++] = variable;
+      node = node->then_;
+    } else {
+      node = node->else_;
+    }
+  }
+  bool stored = false;
+  if (node->GetType() == VORNMCSNode::UNDEVELOPED_LEAF) {
+    int expandedLength = 0;
+    for (int i = 1, n = cutset_->GetOrder(); i <= n; ++i) {
+      VORNVariable* element = cutset_->GetVariable(i);
+      if (element->flag_ != 0) continue;
+      VORNMCSNode* thenSon = nullptr;
+      VORNMCSNode* elseSon = nullptr;
+      manager_->ExpandLeaf(node, element->mcsIndex_, thenSon, elseSon);
+      expanded_[expandedLength++] = node;
+      node = thenSon;
+    }
+    manager_->MuteLeaf(node, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+    while (expandedLength > 0) manager_->FoldInternalNode(expanded_[--expandedLength], foldMask_);
+    stored = true;
+  }
+  for (int i = 0; i < pathLength; ++i) path_[i]->flag_ = 0;
+  return stored;
+}
+
+// ---- Module expansion ----------------------------------------------------------------------
+
+void VORNWalker::ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const char* handle,
+                                      VORNCutoff* cutoff) {
+  bool modules = false;
+  DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
+    if (!VORNSystem::IsModuleVariable(variable)) continue;
+    VORNEvent* module = variable->GetEvent();
+    if (module->GetMCSIndex() == 0) continue;
+    VORNHandle* moduleHandle = module->GetHandle(handle);
+    VORNMCSSet* moduleSet = moduleHandle != nullptr ? moduleHandle->GetMCSSet() : nullptr;
+    manager_->SetModuleTree(module->GetMCSIndex(),
+                            moduleSet != nullptr ? moduleSet->GetRootNode() : nullptr);
+    modules = true;
+  }
+  if (modules) {
+    VORNHandle* topHandle = top->GetHandle(handle);
+    VORNMCSSet* set = topHandle != nullptr ? topHandle->GetMCSSet() : nullptr;
+    if (set != nullptr && set->GetRootNode() != nullptr) {
+      int order = cutoff != nullptr ? cutoff->GetMaximumOrder() : VORNCutoff::UNLIMITED_ORDER;
+      double threshold = cutoff != nullptr ? cutoff->GetMinimumProbability() : 0;
+      set->SetRootNode(_ExpandMinimalCutsets(set->GetRootNode(), order, threshold));
+    }
+    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+      auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
+      if (VORNSystem::IsModuleVariable(variable) && variable->GetEvent()->GetMCSIndex() != 0) {
+        manager_->SetModuleTree(variable->GetEvent()->GetMCSIndex(), nullptr);
+      }
+    }
+  }
+  delete cursor;
+}
+
+// The threshold a then-son must still reach: the remaining minimum
+// probability divided by the probability of the node's event (2, beyond
+// any probability, when that probability is 0).
+double VORNWalker::_NextThreshold(int index, double threshold) const {
+  if (threshold == 0) return 0;
+  double p = manager_->GetProbability(index);
+  return p == 0 ? 2 : threshold / p;
+}
+
+VORNMCSNode* VORNWalker::_CombineExpandedSons(int index, VORNMCSNode* thenSon,
+                                              VORNMCSNode* elseSon) {
+  if (thenSon->GetType() == VORNMCSNode::UNDEVELOPED_LEAF) {
+    manager_->FreeNode(thenSon);
+    return elseSon;
+  }
+  return manager_->NewInternalNode(index, thenSon, elseSon);
+}
+
+// A copy of the tree in which each node whose index has a module tree is
+// replaced by the module's cutsets, each followed by the rest of the
+// cutsets that contained the module; cutsets beyond the order budget or
+// below the probability threshold are dropped.
+//
+// Both expansions follow an else-chain in a loop (the budget and the
+// threshold do not change along it) and recurse only into then-sons, whose
+// depth is bounded by the order of the cutsets: a tree of many short
+// cutsets is a long else-chain. The chain's expanded then-sons wait on the
+// chain stack until the end of the chain is expanded, then combine from
+// the bottom up, in the order a recursion on both sons would combine them.
+VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold) {
+  if (order < 0 || threshold > 1) return manager_->NewUndevelopedLeaf();
+  std::size_t base = chain_.size();
+  VORNMCSNode* tail = nullptr;
+  while (node->IsInternal()) {
+    int index = node->GetIndex();
+    VORNMCSNode* module = manager_->GetModuleTree(index);
+    if (module != nullptr) {
+      tail = _ExpandMinimalCutsets(module, true, node->then_, node->else_, order, threshold);
+      break;
+    }
+    VORNMCSNode* thenSon =
+        _ExpandMinimalCutsets(node->then_, order - 1, _NextThreshold(index, threshold));
+    chain_.emplace_back(index, thenSon);
+    node = node->else_;
+  }
+  if (tail == nullptr) {
+    tail = node->IsMinimalCutsetLeaf() ? manager_->NewMinimalCutsetLeaf()
+                                       : manager_->NewUndevelopedLeaf();
+  }
+  return _CombineChain(base, tail);
+}
+
+// Walks a module tree: each of its cutsets (a minimal-cutset leaf) goes on
+// with the expansion of the then-son of the module's node; the end of the
+// module's else-chain (no module cutset at all) goes on with its else-son.
+VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, bool onElseChain,
+                                               VORNMCSNode* thenSon, VORNMCSNode* elseSon,
+                                               int order, double threshold) {
+  if (order < 0 || threshold > 1) return manager_->NewUndevelopedLeaf();
+  std::size_t base = chain_.size();
+  while (node->IsInternal()) {
+    int index = node->GetIndex();
+    VORNMCSNode* expanded = _ExpandMinimalCutsets(node->then_, false, thenSon, elseSon, order - 1,
+                                                  _NextThreshold(index, threshold));
+    chain_.emplace_back(index, expanded);
+    node = node->else_;
+  }
+  VORNMCSNode* tail = nullptr;
+  if (node->IsMinimalCutsetLeaf()) {
+    tail = _ExpandMinimalCutsets(thenSon, order, threshold);
+  } else if (onElseChain) {
+    tail = _ExpandMinimalCutsets(elseSon, order, threshold);
+  } else {
+    tail = manager_->NewUndevelopedLeaf();
+  }
+  return _CombineChain(base, tail);
+}
+
+VORNMCSNode* VORNWalker::_CombineChain(std::size_t base, VORNMCSNode* tail) {
+  while (chain_.size() > base) {
+    tail = _CombineExpandedSons(chain_.back().first, chain_.back().second, tail);
+    chain_.pop_back();
+  }
+  return tail;
+}

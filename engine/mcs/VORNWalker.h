@@ -1,17 +1,158 @@
 #pragma once
-// Backtracking search of the minimal cutsets of a system under a cutoff,
-// storing them in the trees of the minimal-cutset manager it is given (not
-// owned). Counted as "VORNWalker".
+// The cutset search: computes the minimal cutsets of the top variable of a
+// system (VORNSystem) under a cutoff and stores them in a minimal-cutset
+// tree of the manager it is given (not owned).
+//
+// The search is a depth-first backtracking over three-valued assignments,
+// in the manner of a SAT solver: the top variable is set true; decided
+// values are propagated through the equations by unit propagation;
+// equations whose decided left member disagrees with the current guess of
+// their right member wait in the resolvant and are resolved by choices; a
+// branch ends falsified (a contradiction), pruned (the cutoff), or
+// satisfied, and the true input variables of a satisfied branch are stored
+// when they form a minimal cutset. The cutoff prunes cutsets whose order
+// exceeds the maximum order or whose probability (product of the highest
+// cutset probabilities) falls below the minimum probability.
+//
+// The walker keeps its stack, resolvant, unit stack and cutset (with their
+// grown capacities) from one walk to the next; a walk sizes them once at
+// its start and allocates nothing else but stack growth and tree nodes.
+// The observer describes the last walk only.
+//
+// Marks: the search uses the variables' flags (the minimality check and the
+// storing of a cutset set and clear them); every flag is 0 again when a
+// walk ends, and so is every cutset value.
+//
+// Counted as "VORNWalker".
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/mcs/VORNCutset.h"
+#include "engine/mcs/VORNResolvant.h"
+#include "engine/mcs/VORNStack.h"
+#include "engine/mcs/VORNUnitStack.h"
+#include "engine/mcs/VORNWalkObserver.h"
+
+class VORNCutoff;
+class VORNEquation;
+class VORNEvent;
 class VORNMCSManager;
+class VORNMCSNode;
+class VORNMCSSet;
+class VORNSystem;
+class VORNVariable;
 
 class VORNWalker {
  public:
+  enum BranchStatus : int {
+    FALSIFIED = 0,  // the branch contradicts an equation
+    SATISFIED = 1,  // every equation agrees; the true inputs form a cutset
+    PRUNED = 2,     // the cutoff cuts the branch
+    COMPLETED = 3,  // no choice point is left
+    PARTIAL = 4,    // the branch is being completed
+  };
+  // The mask with which the search folds the nodes it expands.
+  static constexpr int FOLD_MASK = 47;
+
   explicit VORNWalker(VORNMCSManager* manager);
   ~VORNWalker();
+  VORNWalker(const VORNWalker&) = delete;
+  VORNWalker& operator=(const VORNWalker&) = delete;
+
+  // "FALSIFIED", "SATISFIED", "PRUNED", "COMPLETED", "PARTIAL"; null for
+  // another number.
+  static const char* GetBranchStatusString(int status);
+
+  // Computes the minimal cutsets of the system's top variable under the
+  // cutoff and stores each one not yet present in the tree rooted at the
+  // set's root (an undeveloped leaf, or a tree built by earlier walks). The
+  // system's occurrence tables must be built and its input variables carry
+  // their probabilities (VORNSystemBuilder::LoadProbabilities). Input
+  // variables get their events' MCS indices (new events get the next free
+  // indices, in the system's name order), and the manager's entries of
+  // those indices get the variables and their probabilities.
+  void BuildMinimalCutsetTree(VORNSystem* system, VORNCutoff* cutoff, VORNMCSSet* set);
+
+  // Replaces, in the tree of the top event's minimal-cutset handle named
+  // handle, every module variable of the top system (an input variable
+  // whose event has a definition) by the cutsets of that module's
+  // minimal-cutset handle of the same name. The order and probability
+  // cutoffs are applied again to the expanded cutsets. Nothing when the
+  // system has no module variable or the top event has no such handle.
+  void ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const char* handle,
+                            VORNCutoff* cutoff);
 
   VORNMCSManager* GetMCSManager() const { return manager_; }
+  VORNStack* GetStack() const { return stack_; }
+  VORNResolvant* GetResolvant() const { return resolvant_; }
+  VORNUnitStack* GetUnitStack() const { return unitStack_; }
+  VORNCutset* GetCutset() const { return cutset_; }
+  // Null between walks.
+  VORNSystem* GetSystem() const { return system_; }
+  VORNCutoff* GetCutoff() const { return cutoff_; }
+  VORNMCSNode* GetRootNode() const { return root_; }
+  VORNVariable* GetTopVariable() const { return top_; }
+  VORNWalkObserver* GetObserver() const { return observer_; }
+  int GetBranchStatus() const { return status_; }
+  int GetFoldMask() const { return foldMask_; }
 
  private:
-  VORNMCSManager* manager_ = nullptr;  // not owned
+  // ---- Walk ---------------------------------------------------------------------------
+  void _InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCSNode* root);
+  void _LoadVariablesInMinimalCutsetManager();
+  void _ResetVariableValues();
+  void _TerminateWalk();
+
+  // ---- Search -------------------------------------------------------------------------
+  void _BuildMinimalCutsetTree();
+  void _CompleteBranch();
+  void _UnitPropagate();
+  void _SetCandidateValueOfVariable(VORNVariable* variable, int value);
+  void _UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation);
+  void _PushFaninsOntoUnitStack(VORNEquation* equation, int value);
+  VORNVariable* _SelectCutoffVariableInResolvant();
+  bool _SelectVariable(VORNVariable*& variable, int& value);
+  VORNVariable* _SelectShortestEquationInResolvant();
+  void _SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariable* fanout,
+                                                            VORNVariable*& variable, int& value);
+  void _RestoreCandidateValueOfVariable(VORNVariable* variable, int value);
+  void _Backtrack();
+  bool _StoreMinimalCutset(VORNMCSNode* root);
+
+  // ---- Module expansion -------------------------------------------------------------------
+  VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold);
+  VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, bool onElseChain, VORNMCSNode* thenSon,
+                                     VORNMCSNode* elseSon, int order, double threshold);
+  VORNMCSNode* _CombineExpandedSons(int index, VORNMCSNode* thenSon, VORNMCSNode* elseSon);
+  // Combines the chain entries above base, the last first, over the tail.
+  VORNMCSNode* _CombineChain(std::size_t base, VORNMCSNode* tail);
+  double _NextThreshold(int index, double threshold) const;
+
+  VORNMCSManager* manager_ = nullptr;       // borrowed
+  VORNStack* stack_ = nullptr;              // owned: the assignments of the branch
+  VORNResolvant* resolvant_ = nullptr;      // owned: equations still to resolve
+  VORNUnitStack* unitStack_ = nullptr;      // owned: implied values waiting
+  VORNCutset* cutset_ = nullptr;            // owned: the true inputs of the branch
+  VORNSystem* system_ = nullptr;            // borrowed during a walk
+  VORNCutoff* cutoff_ = nullptr;            // borrowed during a walk
+  VORNMCSNode* root_ = nullptr;             // root of the target tree during a walk
+  VORNVariable* top_ = nullptr;             // the system's top variable during a walk
+  int foldMask_ = FOLD_MASK;                // folding of the expanded nodes
+  VORNWalkObserver* observer_ = nullptr;    // owned: statistics of the last walk
+  int status_ = COMPLETED;                  // BranchStatus of the current branch
+  bool inheritedContradiction_ = false;     // the next branch starts falsified
+
+  // Per-walk tables, sized at the walk's start.
+  VORNVariable** variableOfIndex_ = nullptr;  // owned: the walk's input variable of each MCS index
+  int variableOfIndexSize_ = 0;               // slots of variableOfIndex_
+  VORNMCSNode** expanded_ = nullptr;          // owned: nodes expanded by one insertion
+  VORNVariable** path_ = nullptr;             // owned: variables marked on the storing path
+  int scratchSize_ = 0;                       // slots of expanded_ and path_
+  bool cutoffActive_ = false;                 // whether a cutoff variable can ever be found
+  // Module expansion: (index, expanded then-son) of the else-chains in progress.
+  std::vector<std::pair<int, VORNMCSNode*>> chain_;
+  double minimumProbability_ = 0;             // the walk's cutoff, read in the loop
+  int maximumOrder_ = 0;
 };

@@ -1,5 +1,14 @@
 #include "engine/quantification/VORNHandle.h"
 
+#include "engine/mcs/VORNMCSBasicEvent.h"
+#include "engine/mcs/VORNMCSManager.h"
+#include "engine/mcs/VORNMCSSet.h"
+#include "engine/mcs/VORNSystem.h"
+#include "engine/model/VORNEvent.h"
+#include "engine/model/VORNStochasticExpression.h"
+#include "engine/model/VORNStochasticVariable.h"
+#include "support/core/DRUVList.h"
+#include "support/core/DRUVListCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 
@@ -11,27 +20,59 @@ VORNHandle::VORNHandle(VORNEvent* topEvent, const char* name, VORNMCSSet* mcsSet
     : topEvent_(topEvent),
       name_(DRUVRawString::Copy(name)),
       type_(MINIMAL_CUTSETS),
-      mcsSet_(mcsSet) {
+      mcsSet_(mcsSet),
+      parameters_(new DRUVList()),
+      basicEvents_(new DRUVList()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
+  UpdateBasicEventsAndParameters();
 }
 
 VORNHandle::VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system)
-    : topEvent_(topEvent), name_(DRUVRawString::Copy(name)), type_(SYSTEM), system_(system) {
+    : topEvent_(topEvent),
+      name_(DRUVRawString::Copy(name)),
+      type_(SYSTEM),
+      system_(system),
+      parameters_(new DRUVList()),
+      basicEvents_(new DRUVList()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
+  UpdateBasicEventsAndParameters();
 }
 
 VORNHandle::~VORNHandle() {
+  delete parameters_;
+  delete basicEvents_;
+  delete mcsSet_;
+  delete system_;
   DRUVRawString::Delete(name_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
-void VORNHandle::Delete(void* item) {
-  delete static_cast<VORNHandle*>(item);
+void VORNHandle::Delete(void* item) { delete static_cast<VORNHandle*>(item); }
+
+DRUVListCursor* VORNHandle::NewCursorOnParameters() const { return parameters_->NewCursor(); }
+
+DRUVListCursor* VORNHandle::NewCursorOnBasicEvents() const { return basicEvents_->NewCursor(); }
+
+// The walks from the distributions share their marks, so a parameter used
+// by several events is listed once, at its first reference; the marks are
+// cleared once at the end.
+void VORNHandle::UpdateBasicEventsAndParameters() {
+  basicEvents_->RemoveItems();
+  parameters_->RemoveItems();
+  if (topEvent_ == nullptr) return;
+  topEvent_->CollectDescendants(VORNBaseVariable::CompareAsLeafVariable, nullptr, basicEvents_);
+  DRUVList distributions;
+  DRUVListCursor* cursor = basicEvents_->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
+    distributions.InsertItem(event->GetProbabilityDistribution());
+  }
+  delete cursor;
+  VORNBaseExpression::CollectDescendants(&distributions, VORNBaseVariable::CompareAsAnyVariable,
+                                         nullptr, parameters_);
 }
 
-int VORNHandle::CompareName(const char* name) const {
-  return DRUVRawString::Compare(name_, name);
-}
+int VORNHandle::CompareName(const char* name) const { return DRUVRawString::Compare(name_, name); }
 
 int VORNHandle::CompareNames(const VORNHandle* other) const {
   return DRUVRawString::Compare(name_, other->name_);
@@ -51,4 +92,116 @@ int VORNHandle::CompareType(void* item, void* type) {
 
 int VORNHandle::CompareTypes(void* a, void* b) {
   return static_cast<VORNHandle*>(a)->CompareTypes(static_cast<VORNHandle*>(b));
+}
+
+// ---- Quantification ----------------------------------------------------------------------
+
+void VORNHandle::ComputeValuesOfParameters(double t) {
+  DRUVListCursor* cursor = parameters_->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    static_cast<VORNStochasticVariable*>(cursor->GetItem())->ComputeValue(t);
+  }
+  delete cursor;
+}
+
+void VORNHandle::ComputeProbabilitiesOfBasicEvents(double t) {
+  ComputeValuesOfParameters(t);
+  VORNMCSManager* manager = GetMCSSet() != nullptr ? mcsSet_->GetManager() : nullptr;
+  DRUVListCursor* cursor = basicEvents_->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
+    VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+    double p = distribution != nullptr ? distribution->ComputeValueAsProbability(t, false) : 1.0;
+    event->SetProbability(p);
+    if (manager != nullptr && event->GetMCSIndex() != 0) {
+      manager->SetProbability(event->GetMCSIndex(), p);
+    }
+  }
+  delete cursor;
+}
+
+void VORNHandle::ComputeTopEventProbability(double t) {
+  ComputeProbabilitiesOfBasicEvents(t);
+  if (GetMCSSet() == nullptr) {
+    topEvent_->SetProbability(0);
+    return;
+  }
+  mcsSet_->UpdateTopEventProbability();
+  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
+}
+
+void VORNHandle::ComputeImportanceFactorsOfBasicEvents(double t) {
+  ComputeProbabilitiesOfBasicEvents(t);
+  if (GetMCSSet() == nullptr) {
+    topEvent_->SetProbability(0);
+    return;
+  }
+  mcsSet_->UpdateTopEventProbability();
+  mcsSet_->UpdateMarginalImportanceFactors();
+  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
+  DRUVListCursor* cursor = basicEvents_->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
+    VORNMCSBasicEvent* record = mcsSet_->GetBasicEvent(event->GetMCSIndex());
+    event->SetMarginalImportanceFactor(record != nullptr ? record->GetMarginalImportanceFactor()
+                                                         : 0);
+  }
+  delete cursor;
+}
+
+// ---- Readers -------------------------------------------------------------------------------
+
+double VORNHandle::GetTopEventProbability() const { return topEvent_->GetProbability(); }
+
+double VORNHandle::GetProbabilityOfBasicEvent(const VORNEvent* event) const {
+  return event->GetProbability();
+}
+
+double VORNHandle::GetMarginalImportanceFactorOfBasicEvent(const VORNEvent* event) const {
+  return event->GetMarginalImportanceFactor();
+}
+
+int VORNHandle::GetNumberOfOccurrencesOfBasicEvent(const VORNEvent* event) const {
+  if (GetMCSSet() == nullptr) return 0;
+  VORNMCSBasicEvent* record = mcsSet_->GetBasicEvent(event->GetMCSIndex());
+  return record != nullptr ? record->GetNumberOfOccurrences() : 0;
+}
+
+double VORNHandle::GetConditionalProbabilityOfBasicEvent(const VORNEvent* event,
+                                                         bool value) const {
+  double P = GetTopEventProbability();
+  double p = event->GetProbability();
+  double M = event->GetMarginalImportanceFactor();
+  return value ? P - p * M + M : P - p * M;
+}
+
+double VORNHandle::GetCriticalImportanceFactorOfBasicEvent(const VORNEvent* event) const {
+  double P = GetTopEventProbability();
+  if (P == 0) return 0;
+  return event->GetProbability() * event->GetMarginalImportanceFactor() / P;
+}
+
+double VORNHandle::GetDiagnosisImportanceFactorOfBasicEvent(const VORNEvent* event) const {
+  double P = GetTopEventProbability();
+  if (P == 0) return 0;
+  return event->GetProbability() * GetConditionalProbabilityOfBasicEvent(event, true) / P;
+}
+
+double VORNHandle::GetRiskAchievementWorthOfBasicEvent(const VORNEvent* event) const {
+  double P = GetTopEventProbability();
+  if (P == 0) return 0;
+  return GetConditionalProbabilityOfBasicEvent(event, true) / P;
+}
+
+double VORNHandle::GetRiskReductionWorthOfBasicEvent(const VORNEvent* event) const {
+  double conditional = GetConditionalProbabilityOfBasicEvent(event, false);
+  if (conditional == 0) return 0;
+  return GetTopEventProbability() / conditional;
+}
+
+// The share of the top-event probability lost when the event cannot occur.
+double VORNHandle::GetFusselVeselyImportanceFactorOfBasicEvent(const VORNEvent* event) const {
+  double P = GetTopEventProbability();
+  if (P == 0) return 0;
+  return (P - GetConditionalProbabilityOfBasicEvent(event, false)) / P;
 }

@@ -1,12 +1,30 @@
 #pragma once
 // A named result built for a top event: a Boolean system of equations
-// (SYSTEM) or a minimal-cutset set (MINIMAL_CUTSETS). Handles are owned by
-// their top event, which keeps them ordered by name.
+// (SYSTEM) or a minimal-cutset set (MINIMAL_CUTSETS), owned by the handle.
+// Handles are owned by their top event, which keeps them ordered by name
+// (VORNEvent::NewHandle, GetHandle, DeleteHandle).
 //
-// This first version carries the name, the kind and the result; the result is
-// not yet deleted with the handle, and quantification is still to come.
+// The handle is also the unit of quantification. It lists, once at
+// construction, the basic events below its top event (every event without
+// definition, in depth-first post-order) and the parameters their
+// distributions use (each once, at its first reference, after the
+// parameters its own definition uses). Computations at a mission time t
+// store their results on the model's events, not in the handle: the
+// top-event probability on the top event, each basic event's probability
+// and marginal importance factor on the basic event; a later computation
+// through any handle sharing those events overwrites them.
+//
+// Derived factors read those stored values: with P the top event's
+// probability, p the basic event's and M its marginal importance factor,
+//   Pr|1 = P - p*M + M,  Pr|0 = P - p*M,
+//   CIF = p*M / P,  DIF = p*Pr|1 / P,  RAW = Pr|1 / P,  FV = (P - Pr|0) / P
+//   (each 0 when P is 0),  RRW = P / Pr|0 (0 when Pr|0 is 0).
+// The guards compare with exact zero.
+//
 // Counted as "VORNHandle".
 
+class DRUVList;
+class DRUVListCursor;
 class VORNEvent;
 class VORNMCSSet;
 class VORNSystem;
@@ -18,9 +36,11 @@ class VORNHandle {
     MINIMAL_CUTSETS = 1,
   };
 
-  // Both copy the name.
+  // Both copy the name, take ownership of the result (which may be null)
+  // and fill the lists of basic events and parameters.
   VORNHandle(VORNEvent* topEvent, const char* name, VORNMCSSet* mcsSet);
   VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system);
+  // Deletes the lists (not their items), the result and the name.
   ~VORNHandle();
   VORNHandle(const VORNHandle&) = delete;
   VORNHandle& operator=(const VORNHandle&) = delete;
@@ -35,6 +55,16 @@ class VORNHandle {
   // The set of a MINIMAL_CUTSETS handle, else null.
   VORNMCSSet* GetMCSSet() const { return type_ == MINIMAL_CUTSETS ? mcsSet_ : nullptr; }
 
+  // The parameters (VORNStochasticVariable) and basic events (VORNEvent);
+  // the lists belong to the handle, their items to the model.
+  DRUVList* GetParameters() const { return parameters_; }
+  DRUVList* GetBasicEvents() const { return basicEvents_; }
+  // The caller deletes the cursors.
+  DRUVListCursor* NewCursorOnParameters() const;
+  DRUVListCursor* NewCursorOnBasicEvents() const;
+  // Empties and refills both lists from the top event's current tree.
+  void UpdateBasicEventsAndParameters();
+
   // Raw-string order of the names (a missing name first).
   int CompareName(const char* name) const;
   int CompareNames(const VORNHandle* other) const;
@@ -47,10 +77,44 @@ class VORNHandle {
   static int CompareType(void* item, void* type);
   static int CompareTypes(void* a, void* b);
 
+  // ---- Quantification at mission time t -------------------------------------------------
+  // Each parameter, in list order, takes the value of its definition at t.
+  void ComputeValuesOfParameters(double t);
+  // The parameters, then each basic event's probability: its distribution
+  // evaluated as a probability at t, or 1 without distribution. For a
+  // minimal-cutset handle the probabilities are also written into the
+  // manager's entries at the events' MCS indices (events without an index
+  // have no entry to write).
+  void ComputeProbabilitiesOfBasicEvents(double t);
+  // The probabilities, then the top event's probability: the rare-event sum
+  // of the cutsets clamped to [0, 1]; 0 for a system handle.
+  void ComputeTopEventProbability(double t);
+  // As ComputeTopEventProbability, then each basic event's marginal
+  // importance factor (0 for an event of no cutset). A system handle only
+  // stores 0 on the top event.
+  void ComputeImportanceFactorsOfBasicEvents(double t);
+
+  // ---- Readers of the stored results ----------------------------------------------------
+  double GetTopEventProbability() const;
+  double GetProbabilityOfBasicEvent(const VORNEvent* event) const;
+  double GetMarginalImportanceFactorOfBasicEvent(const VORNEvent* event) const;
+  // The number of cutsets containing the event, as counted by the last
+  // importance computation; 0 for a system handle.
+  int GetNumberOfOccurrencesOfBasicEvent(const VORNEvent* event) const;
+  // Pr|1 (value true) or Pr|0 (value false).
+  double GetConditionalProbabilityOfBasicEvent(const VORNEvent* event, bool value) const;
+  double GetCriticalImportanceFactorOfBasicEvent(const VORNEvent* event) const;
+  double GetDiagnosisImportanceFactorOfBasicEvent(const VORNEvent* event) const;
+  double GetRiskAchievementWorthOfBasicEvent(const VORNEvent* event) const;
+  double GetRiskReductionWorthOfBasicEvent(const VORNEvent* event) const;
+  double GetFusselVeselyImportanceFactorOfBasicEvent(const VORNEvent* event) const;
+
  private:
-  VORNEvent* topEvent_ = nullptr;  // not owned
-  char* name_ = nullptr;           // owned raw string
+  VORNEvent* topEvent_ = nullptr;     // not owned
+  char* name_ = nullptr;              // owned raw string
   int type_ = SYSTEM;
-  VORNSystem* system_ = nullptr;  // the result of a SYSTEM handle
-  VORNMCSSet* mcsSet_ = nullptr;  // the result of a MINIMAL_CUTSETS handle
+  VORNSystem* system_ = nullptr;      // owned result of a SYSTEM handle
+  VORNMCSSet* mcsSet_ = nullptr;      // owned result of a MINIMAL_CUTSETS handle
+  DRUVList* parameters_ = nullptr;    // owned list; parameters not owned
+  DRUVList* basicEvents_ = nullptr;   // owned list; events not owned
 };

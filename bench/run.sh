@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Benchmarks, on a release build: wall time and peak memory of whole vorn
+# processes on generated models of growing size and, when present, on the
+# industrial models beside the project (../shared/models/industrial).
+#
+#   bench/run.sh [load]        loading (and checking) models
+#   bench/run.sh normalize     the rewriting of the top event's cone: whole
+#                              processes loading, then loading and
+#                              normalizing, and the processor time of the
+#                              steps, of module detection and of grouping
+#                              (vorn-rewrite)
+#
+# Results are printed as a table; bench/RESULTS.md records them by hand.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${VORN_BIN:-$root/build/release/bin}"  # VORN_BIN: another build's binaries
+out="$root/bench/out"
+mkdir -p "$out"
+what="${1:-load}"
+
+# Run one script; print "seconds peak-MB".
+measure() {
+  local script="$1"
+  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$bin/vorn" "$script" >"$out/stdout.txt" 2>"$out/stderr.txt" || {
+    echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
+  awk '{ printf "%s %.1f\n", $1, $2 / 1024 }' "$out/time.txt"
+}
+
+load_script() {  # model file, top event, script file
+  cat >"$3" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <check> <model/> </check>
+</vorn>
+XML
+}
+
+normalize_script() {  # model file, top event, script file
+  cat >"$3" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <normalize top-event="$2"/>
+  <check> <model/> </check>
+</vorn>
+XML
+}
+
+case "$what" in
+  load)
+    printf '%-28s %10s %10s %10s\n' model "size MB" "wall s" "peak MB"
+    for n in 1000 10000 100000; do
+      for kind in random chain; do
+        model="$out/$kind-$n.xml"
+        flag=""; [ "$kind" = chain ] && flag="--chain"
+        [ -f "$model" ] || "$bin/vorn-generate" --gates "$n" --seed 1 $flag --output "$model"
+        load_script "$model" top "$out/load.xml"
+        read -r secs mb < <(measure "$out/load.xml")
+        printf '%-28s %10.1f %10s %10s\n' "$kind-$n" "$(du -m "$model" | cut -f1)" "$secs" "$mb"
+      done
+    done
+    if [ -d "$root/../shared/models/industrial" ]; then
+      for model in "$root"/../shared/models/industrial/*.xml; do
+        load_script "$model" r1 "$out/load.xml"
+        read -r secs mb < <(measure "$out/load.xml")
+        printf '%-28s %10s %10s %10s\n' "$(basename "$model" .xml)" "-" "$secs" "$mb"
+      done
+    fi
+    ;;
+  normalize)
+    # Seconds and peak MB of whole processes (load alone, load + normalize),
+    # then processor seconds of the steps as vorn-rewrite times them: the
+    # normalization (completion to duplicate removal), module detection and
+    # children grouping, and the number of events left in the cone.
+    printf '%-22s %8s %8s %8s %8s %9s %8s %8s %8s\n' model "load s" "load MB" \
+      "norm s" "norm MB" "steps s" "modules" "groups" "cone"
+    row() {  # label, model file, top event
+      local steps
+      load_script "$2" "$3" "$out/load.xml"
+      read -r ls lm < <(measure "$out/load.xml")
+      normalize_script "$2" "$3" "$out/normalize.xml"
+      read -r ns nm < <(measure "$out/normalize.xml")
+      # The normal-form check at the end may fail (a "not" over a formula
+      # stays as it is): the times are printed all the same.
+      steps="$("$bin/vorn-rewrite" "$2" "$3" 2>/dev/null || true)"
+      printf '%-22s %8s %8s %8s %8s %9s %8s %8s %8s\n' "$1" "$ls" "$lm" "$ns" "$nm" \
+        "$(awk '$1 != "load" && $1 != "detect-modules" && $1 != "group-children" &&
+                $1 != "check-normal-form" { s += $2 } END { printf "%.3f", s }' <<<"$steps")" \
+        "$(awk '$1 == "detect-modules" { print $2 }' <<<"$steps")" \
+        "$(awk '$1 == "group-children" { print $2 }' <<<"$steps")" \
+        "$(awk '$1 == "check-normal-form" { print $3 }' <<<"$steps")"
+    }
+    for n in 1000 10000 100000; do
+      for kind in random coherent chain; do
+        model="$out/$kind-$n.xml"
+        flag=""; [ "$kind" = chain ] && flag="--chain"; [ "$kind" = coherent ] && flag="--coherent"
+        [ -f "$model" ] || "$bin/vorn-generate" --gates "$n" --seed 1 $flag --output "$model"
+        row "$kind-$n" "$model" top
+      done
+    done
+    if [ -d "$root/../shared/models/industrial" ]; then
+      for model in "$root"/../shared/models/industrial/*.xml; do
+        row "$(basename "$model" .xml)" "$model" r1
+      done
+    fi
+    ;;
+  *) echo "usage: bench/run.sh [load|normalize]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,93 @@
+#include "engine/mcs/VORNCutset.h"
+
+#include "engine/mcs/VORNCutoff.h"
+#include "engine/mcs/VORNSystem.h"
+#include "engine/mcs/VORNVariable.h"
+#include "support/core/DRUVMemoryManager.h"
+
+VORNCutset::VORNCutset(int size) {
+  DRUVMemoryManager::TraceNew(this, "VORNCutset");
+  Resize(size > 1 ? size : 2);
+}
+
+VORNCutset::~VORNCutset() {
+  delete[] variables_;
+  delete[] products_;
+  delete[] installed_;
+  DRUVMemoryManager::TraceDelete(this, "VORNCutset");
+}
+
+void VORNCutset::SetWalk(VORNSystem* system, VORNCutoff* cutoff) {
+  system_ = system;
+  top_ = system != nullptr ? system->GetTopVariable() : nullptr;
+  cutoff_ = cutoff;
+}
+
+void VORNCutset::Resize(int size) {
+  if (size <= size_) return;
+  auto* variables = new VORNVariable*[size];
+  auto* products = new double[size];
+  auto* installed = new VORNVariable*[size];
+  for (int i = 0; i <= order_ && i < size_; ++i) {
+    variables[i] = variables_[i];
+    products[i] = products_[i];
+  }
+  for (int i = 0; i < installedLength_; ++i) installed[i] = installed_[i];
+  variables[0] = nullptr;
+  products[0] = 1.0;
+  delete[] variables_;
+  delete[] products_;
+  delete[] installed_;
+  variables_ = variables;
+  products_ = products;
+  installed_ = installed;
+  size_ = size;
+}
+
+void VORNCutset::Add(VORNVariable* variable) {
+  if (order_ + 1 >= size_) Resize(2 * size_);
+  ++order_;
+  variables_[order_] = variable;
+  products_[order_] = products_[order_ - 1] * variable->GetHighestCutsetProbability();
+}
+
+bool VORNCutset::CheckCutoffAhead(const VORNVariable* variable) const {
+  if (cutoff_ == nullptr) return true;
+  if (static_cast<long>(order_) + 1 > cutoff_->GetMaximumOrder()) return false;
+  return cutoff_->GetMinimumProbability() <=
+         variable->GetHighestCutsetProbability() * products_[order_];
+}
+
+// Flag 1 marks the elements of the current cutset while the installed list
+// is compared with it; every mark is cleared before the comparison ends.
+bool VORNCutset::CheckMinimality() {
+  for (int i = 1; i <= order_; ++i) variables_[i]->SetFlag(1);
+  for (int i = 0; i < installedLength_; ++i) {
+    VORNVariable* element = installed_[i];
+    if (element->GetFlag() == 0) {
+      element->FalsifyInCutset();
+    } else {
+      element->SetFlag(0);
+    }
+  }
+  for (int i = 1; i <= order_; ++i) {
+    VORNVariable* element = variables_[i];
+    if (element->GetFlag() != 0) {
+      element->SatisfyInCutset();
+      element->SetFlag(0);
+    }
+    installed_[i - 1] = element;
+  }
+  installedLength_ = order_;
+
+  bool minimal = true;
+  for (int i = 1; i <= order_ && minimal; ++i) {
+    if (system_->IsTopTrueWithout(variables_[i])) minimal = false;
+  }
+  return minimal;
+}
+
+void VORNCutset::Uninstall() {
+  for (int i = 0; i < installedLength_; ++i) installed_[i]->FalsifyInCutset();
+  installedLength_ = 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The resolvant of the cutset search: the internal variables whose
+// equation disagrees with their decided value and must still be resolved
+// by a choice, in the order they were found. Numbered from 0.
+// Counted as "VORNResolvant".
+
+class VORNVariable;
+
+class VORNResolvant {
+ public:
+  static constexpr int INITIAL_SIZE = 1024;
+
+  explicit VORNResolvant(int size = INITIAL_SIZE);
+  ~VORNResolvant();
+  VORNResolvant(const VORNResolvant&) = delete;
+  VORNResolvant& operator=(const VORNResolvant&) = delete;
+
+  int GetSize() const { return size_; }
+  int GetOrder() const { return order_; }
+  // Grows the capacity to at least size (never shrinks).
+  void Resize(int size);
+  void Empty() { order_ = 0; }
+
+  // Grows by doubling when full (a walk sizes it to its equations first).
+  void Push(VORNVariable* variable) {
+    if (order_ == size_) Resize(2 * size_);
+    variables_[order_++] = variable;
+  }
+  // Truncates to that order.
+  void Pop(int order) {
+    if (order >= 0 && order < order_) order_ = order;
+  }
+  // Null out of range.
+  VORNVariable* GetVariable(int i) const { return i >= 0 && i < order_ ? variables_[i] : nullptr; }
+
+ private:
+  friend class VORNWalker;
+
+  VORNVariable** variables_ = nullptr;  // owned array of size_ slots
+  int size_ = 0;                        // capacity
+  int order_ = 0;                       // number of variables
+};
