@@ -10,7 +10,8 @@ build:
 	cmake --build --preset release -j $(JOBS)
 
 demo: build
-	cd examples && ../build/release/bin/vorn demo.xml
+	cd examples && ../build/release/bin/vorn demo.xml models.xml
+	@echo "--- examples/models-probabilities.txt"; cat examples/models-probabilities.txt
 
 test: build
 	ctest --preset release -j $(JOBS)

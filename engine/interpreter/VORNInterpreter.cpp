@@ -12,12 +12,18 @@
 #include "engine/model/VORNBaseVariable.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNModel.h"
+#include "engine/model/VORNStochasticExpression.h"
+#include "engine/model/VORNStochasticVariable.h"
 #include "engine/printer/VORNPrinter.h"
 #include "engine/reader/VORNParser.h"
+#include "engine/rewriter/VORNJustificationTree.h"
 #include "engine/rewriter/VORNRewriter.h"
+#include "support/core/DRUVAVLTree.h"
+#include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVConstant.h"
 #include "support/core/DRUVFileStream.h"
 #include "support/core/DRUVList.h"
+#include "support/core/DRUVListCell.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 #include "support/core/DRUVStream.h"
@@ -40,24 +46,32 @@ bool IsOneOf(DRUVXMLNode* node, const char* const* names) {
   return false;
 }
 
-// Sub-commands recognised by their commands. Those that do not yet produce
-// anything are accepted and do nothing, so that scripts written for the
-// whole engine already run through.
-const char* const kBuildCommands[] = {"system", "minimal-cutsets", nullptr};
-const char* const kCheckCommands[] = {"model",        "events",     "gates",     "basic-events",
-                                      "house-events", "parameters", "top-event", nullptr};
-const char* const kComputeCommands[] = {"values-of-parameters",
-                                        "probabilities-of-basic-events",
-                                        "probability",
+// The check of each child of a check command.
+struct CheckCommand {
+  const char* name;
+  void (VORNChecker::*check)(int& error, VORNModel* model);
+};
+const CheckCommand kCheckCommands[] = {
+    {"model", &VORNChecker::CheckModel},
+    {"events", &VORNChecker::CheckEventDefinitions},
+    {"gates", &VORNChecker::CheckGateDefinitions},
+    {"basic-events", &VORNChecker::CheckBasicEventDefinitions},
+    {"house-events", &VORNChecker::CheckHouseEventDefinitions},
+    {"parameters", &VORNChecker::CheckParameterDefinitions},
+    {"top-event", &VORNChecker::CheckTopEventUniqueness},
+    {nullptr, nullptr},
+};
+
+// Sub-commands recognised by their commands that do not yet produce
+// anything: they are accepted and do nothing, so that scripts written for
+// the whole engine already run through.
+const char* const kComputeCommands[] = {"probability",
                                         "importance-factors",
                                         "orders",
                                         "sensitivity",
                                         "failure-intensity",
                                         nullptr};
-const char* const kPrintCommands[] = {"model",
-                                      "modules",
-                                      "numbers-of-parents",
-                                      "system",
+const char* const kPrintCommands[] = {"system",
                                       "occurrences-of-variables",
                                       "values-of-variables",
                                       "system-statistics",
@@ -65,7 +79,6 @@ const char* const kPrintCommands[] = {"model",
                                       "orders",
                                       "numbers-of-occurrences",
                                       "walk-statistics",
-                                      "cutset-justification",
                                       nullptr};
 const char* const kFormats[] = {"open-psa", "excel", "varlo", nullptr};
 
@@ -178,10 +191,65 @@ void VORNInterpreter::_DownloadCommand(int& error, DRUVXMLNode* element) {
 void VORNInterpreter::_DownloadCommandBuild(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsComment() || IsOneOf(child, kBuildCommands)) continue;
-    error = 1;
-    RaiseError("Not a build command option\n", child);
+    if (child->IsNodeOfName("system")) {
+      _DownloadCommandBuildSystem(error, child);
+    } else if (child->IsNodeOfName("minimal-cutsets")) {
+      _DownloadCommandBuildMinimalCutsets(error, child);
+    } else if (!child->IsComment()) {
+      error = 1;
+      RaiseError("Not a build command option\n", child);
+    }
   }
+}
+
+// The trace output shows the steps only while it is set, which this command
+// never does itself.
+void VORNInterpreter::_DownloadCommandBuildSystem(int& error, DRUVXMLNode* element) {
+  VORNEvent* top = nullptr;
+  _DownloadOptionTopEvent(error, element, top);
+  if (top == nullptr) return;
+  const char* systemHandle = nullptr;
+  _DownloadStringOption(error, element, VORNOptionCenter::SYSTEM_HANDLE, systemHandle);
+  if (systemHandle == nullptr) return;
+  rewriter_->Normalize(error, model_, top, true);
+  rewriter_->DetectModules(error, model_, top);
+  Trace("Modules detected\n");
+  rewriter_->GroupChildren(error, model_, top);
+  Trace("Children grouped\n");
+  // Grouping refuses a cone that is not flat without a message: the
+  // normal-form check names the gates.
+  checker_->CheckModel(error, model_);
+  checker_->CheckNormalForm(error, model_, top);
+  if (error != 0) return;
+  // ---- To come: the system of the top event with its modules, kept as the
+  // handle named systemHandle on the top and on each module event.
+}
+
+// Children are grouped before modules are detected, so that the gates made
+// by grouping have module records too.
+void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNode* element) {
+  VORNEvent* top = nullptr;
+  _DownloadOptionTopEvent(error, element, top);
+  if (top == nullptr) return;
+  double missionTime = 0;
+  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, missionTime);
+  VORNCutoff* cutoff = nullptr;
+  _DownloadOptionCutoff(error, element, cutoff);
+  if (cutoff == nullptr) return;
+  if (error == 0) {
+    rewriter_->Normalize(error, model_, top, false);
+    rewriter_->GroupChildren(error, model_, top);
+    rewriter_->DetectModules(error, model_, top);
+    checker_->CheckModel(error, model_);
+    checker_->CheckNormalForm(error, model_, top);
+  }
+  if (error == 0) {
+    // ---- To come: the system under "system-handle" (built when the top
+    // event has none, refused when it is not a system), the check that
+    // "handle" differs from it, and the search of the minimal cutsets at
+    // missionTime under the cutoff.
+  }
+  delete cutoff;
 }
 
 void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
@@ -189,19 +257,29 @@ void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
   // every problem of the model; only an unknown check ends the command.
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr;
        child = child->GetNextSibling()) {
-    if (child->IsComment() || IsOneOf(child, kCheckCommands)) continue;
-    error = 1;
-    RaiseError("Not a check command option\n", child);
-    return;
+    if (child->IsComment()) continue;
+    const CheckCommand* command = kCheckCommands;
+    while (command->name != nullptr && !child->IsNodeOfName(command->name)) ++command;
+    if (command->name == nullptr) {
+      error = 1;
+      RaiseError("Not a check command option\n", child);
+      return;
+    }
+    (checker_->*command->check)(error, model_);
   }
 }
 
 void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsComment() || IsOneOf(child, kComputeCommands)) continue;
-    error = 1;
-    RaiseError("Not a compute command option", child);
+    if (child->IsNodeOfName("values-of-parameters")) {
+      _DownloadCommandComputeValuesOfParameters(error, child);
+    } else if (child->IsNodeOfName("probabilities-of-basic-events")) {
+      _DownloadCommandComputeProbabilitiesOfBasicEvents(error, child);
+    } else if (!child->IsComment() && !IsOneOf(child, kComputeCommands)) {
+      error = 1;
+      RaiseError("Not a compute command option", child);
+    }
   }
 }
 
@@ -228,13 +306,21 @@ void VORNInterpreter::_DownloadCommandNormalize(int& error, DRUVXMLNode* element
   VORNEvent* top = nullptr;
   _DownloadOptionTopEvent(error, element, top);
   if (top == nullptr) return;
-  // The cone of the top event is rewritten by the rewriter.
+  rewriter_->Normalize(error, model_, top, false);
 }
 
 void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsNodeOfName("option")) {
+    if (child->IsNodeOfName("model")) {
+      _DownloadCommandPrintModel(error, child);
+    } else if (child->IsNodeOfName("numbers-of-parents")) {
+      _DownloadCommandPrintNumbersOfParents(error, child);
+    } else if (child->IsNodeOfName("modules")) {
+      _DownloadCommandPrintModules(error, child);
+    } else if (child->IsNodeOfName("cutset-justification")) {
+      _DownloadCommandPrintCutsetJustification(error, child);
+    } else if (child->IsNodeOfName("option")) {
       _DownloadCommandPrintOption(error, child);
     } else if (child->IsNodeOfName("options")) {
       _DownloadCommandPrintOptions(error, child);
@@ -352,6 +438,143 @@ void VORNInterpreter::_DownloadCommandPrintOptions(int& error, DRUVXMLNode* elem
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
   printer_->PrintOptions(stream);
+  _CloseOutputStream(error, stream);
+}
+
+// ---- Model commands ----------------------------------------------------------------
+
+double VORNInterpreter::_DownloadMissionTimeAttribute(DRUVXMLNode* element) {
+  const char* text = element->GetAttributeValue(VORNOptionCenter::MISSION_TIME);
+  return text != nullptr ? DRUVRawString::ToDouble(text) : 0;
+}
+
+// A parameter reads the stored values of the parameters its definition
+// refers to, and a deviate's central value depends on its arguments: so
+// each parameter has its deviates reset and is computed after all those it
+// reaches, whatever their names. A listing then never shows a value computed
+// from a stale one, nor a deviate that no analysis has set yet.
+void VORNInterpreter::_ComputeValuesOfParameters(double t) {
+  DRUVList ordered;
+  DRUVAVLTreeCursor* cursor = model_->NewCursorOnParameters();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    static_cast<VORNStochasticVariable*>(cursor->GetItem())
+        ->_CollectDescendants(VORNBaseVariable::CompareAsAnyVariable, nullptr, &ordered);
+  }
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    static_cast<VORNStochasticVariable*>(cursor->GetItem())->SetFlagsOfDescendants(0);
+  }
+  delete cursor;
+  model_->SetMissionTime(t);
+  for (DRUVListCell* cell = ordered.GetFirstCell(); cell != nullptr; cell = cell->GetNextCell()) {
+    auto* parameter = static_cast<VORNStochasticVariable*>(cell->GetItem());
+    if (parameter->GetDefinition() != nullptr) parameter->GetDefinition()->ResetRandomDeviates();
+    parameter->ComputeValue(t);
+  }
+}
+
+void VORNInterpreter::_DownloadCommandComputeValuesOfParameters(int& error,
+                                                                DRUVXMLNode* element) {
+  double t = _DownloadMissionTimeAttribute(element);
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  _ComputeValuesOfParameters(t);
+  printer_->PrintValuesOfParameters(model_, t, stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandComputeProbabilitiesOfBasicEvents(int& error,
+                                                                        DRUVXMLNode* element) {
+  double t = _DownloadMissionTimeAttribute(element);
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  // The distributions take their deviates at central values too, and their
+  // parameters are computed again on the way, each after those it uses.
+  _ComputeValuesOfParameters(t);
+  model_->ResetRandomDeviatesOfModel();
+  model_->ComputeProbabilitiesOfBasicEvents(t);
+  printer_->PrintProbabilitiesOfBasicEvents(model_, t, stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintModel(int& error, DRUVXMLNode* element) {
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  DRUVXMLDocument* document = nullptr;
+  printer_->UploadModel(error, model_, document);
+  printer_->SetDepth(0);
+  printer_->PrintDocument(document, stream);
+  delete document;
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintNumbersOfParents(int& error, DRUVXMLNode* element) {
+  VORNEvent* top = nullptr;
+  _DownloadOptionTopEvent(error, element, top);
+  if (top == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  DRUVAVLTree* sorted = nullptr;
+  analyzer_->SortDescendantsByDecreasingNumbersOfParents(top, sorted);
+  printer_->PrintNumbersOfParents(sorted, stream);
+  delete sorted;
+  _CloseOutputStream(error, stream);
+}
+
+// ---- Rewriting commands ------------------------------------------------------------
+
+void VORNInterpreter::_DownloadCommandPrintModules(int& error, DRUVXMLNode* element) {
+  VORNEvent* top = nullptr;
+  _DownloadOptionTopEvent(error, element, top);
+  if (top == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  VORNRewriter::PrintModules(top, stream);
+  _CloseOutputStream(error, stream);
+}
+
+// The children name the true basic events, so the options of this command
+// can only be attributes: an option child is refused like any other.
+void VORNInterpreter::_DownloadCommandPrintCutsetJustification(int& error,
+                                                               DRUVXMLNode* element) {
+  VORNEvent* top = nullptr;
+  _DownloadOptionTopEvent(error, element, top);
+  if (top == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  model_->ResetValues(VORNEvent::VALUE_FALSE, VORNEvent::VALUE_UNDETERMINED);
+  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
+       child = child->GetNextSibling()) {
+    if (!child->IsNodeOfName("basic-event")) {
+      error = 1;
+      RaiseError("Syntax error", child);
+      break;
+    }
+    const char* name = child->GetAttributeValue("name");
+    VORNEvent* event = name != nullptr ? model_->LookForEvent(name) : nullptr;
+    if (name == nullptr) {
+      error = 1;
+      RaiseError("Missing name of Basic-Event", child);
+    } else if (event == nullptr) {
+      error = 1;
+      RaiseError("No such basic-event", child);
+    } else if (event->GetType() != VORNEvent::BASIC_EVENT) {
+      error = 1;
+      RaiseError("Not a basic-event", child);
+    } else {
+      event->SetValue(VORNEvent::VALUE_TRUE);
+    }
+  }
+  if (error == 0) {
+    VORNJustificationTree* tree = rewriter_->BuildJustificationTree(error, model_, top);
+    tree->Print(stream);
+    delete tree;
+  }
   _CloseOutputStream(error, stream);
 }
 

@@ -132,6 +132,36 @@ class VORNInterpreter {
   void _DownloadCommandPrintOption(int& error, DRUVXMLNode* element);
   void _DownloadCommandPrintOptions(int& error, DRUVXMLNode* element);
 
+  // ---- Commands on the model -----------------------------------------------
+  // compute values-of-parameters: every parameter of the model, in its
+  // order, at the mission time given as an attribute of the element.
+  void _DownloadCommandComputeValuesOfParameters(int& error, DRUVXMLNode* element);
+  // compute probabilities-of-basic-events: every event without formula, in
+  // the model's order, at the mission time given as an attribute.
+  void _DownloadCommandComputeProbabilitiesOfBasicEvents(int& error, DRUVXMLNode* element);
+  // print model: the model as a document the model reader reads back.
+  void _DownloadCommandPrintModel(int& error, DRUVXMLNode* element);
+  // print numbers-of-parents: the top event's cone by decreasing count.
+  void _DownloadCommandPrintNumbersOfParents(int& error, DRUVXMLNode* element);
+  // The element's own "mission-time" attribute read as a number without
+  // test (neither option children nor the option center count); 0 without.
+  double _DownloadMissionTimeAttribute(DRUVXMLNode* element);
+  // Every parameter at time t, each after the parameters it refers to, with
+  // its deviates at their central values.
+  void _ComputeValuesOfParameters(double t);
+
+  // ---- Rewriting commands --------------------------------------------------
+  // build system and build minimal-cutsets: the rewriting of the top event's
+  // cone and the checks of the rewritten model.
+  void _DownloadCommandBuildSystem(int& error, DRUVXMLNode* element);
+  void _DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNode* element);
+  // print modules: the modules report of the top event's cone.
+  void _DownloadCommandPrintModules(int& error, DRUVXMLNode* element);
+  // print cutset-justification: the justification tree of the top event
+  // when the basic events named by the element's children are true and all
+  // others false.
+  void _DownloadCommandPrintCutsetJustification(int& error, DRUVXMLNode* element);
+
   // ---- Option readers ------------------------------------------------------
   // The "value" of the first child <option> whose "name" is the name (null
   // when that child has no value; later children are not looked at).

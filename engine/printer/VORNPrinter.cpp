@@ -1,15 +1,211 @@
 #include "engine/printer/VORNPrinter.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/interpreter/VORNAnalyzer.h"
 #include "engine/interpreter/VORNInterpreter.h"
 #include "engine/interpreter/VORNOptionCenter.h"
+#include "engine/model/VORNCCFGroup.h"
+#include "engine/model/VORNEvent.h"
+#include "engine/model/VORNGate.h"
+#include "engine/model/VORNModel.h"
+#include "engine/model/VORNStochasticExpression.h"
+#include "engine/model/VORNStochasticVariable.h"
+#include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVAttribute.h"
 #include "support/core/DRUVConstant.h"
 #include "support/core/DRUVCursor.h"
+#include "support/core/DRUVList.h"
+#include "support/core/DRUVListCell.h"
 #include "support/core/DRUVMemoryManager.h"
+#include "support/core/DRUVRawString.h"
+#include "support/core/DRUVStream.h"
+#include "support/xml/DRUVXMLDocument.h"
+#include "support/xml/DRUVXMLNode.h"
 
 namespace {
+
 const char* const kSetTag = "set";
 const char* const kOptionTag = "option";
+const char* const kLabel = "label";
+
+// Calls f on every item of the container, in its order.
+template <typename F>
+void ForEachItem(DRUVContainer* container, F f) {
+  DRUVCursor* cursor = container->NewCursor();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    f(cursor->GetItem());
+  }
+  delete cursor;
+}
+
+// Calls f on every event of the model, in the model's order.
+template <typename F>
+void ForEachEvent(VORNModel* model, F f) {
+  DRUVAVLTreeCursor* cursor = model->NewCursorOnEvents();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    f(static_cast<VORNEvent*>(cursor->GetItem()));
+  }
+  delete cursor;
+}
+
+// Appends the definitions of the model's events of one kind, in the
+// model's order, to the parent.
+template <typename Upload>
+void UploadEventsOfType(VORNModel* model, int type, DRUVXMLNode* parent, Upload upload) {
+  ForEachEvent(model, [&](VORNEvent* event) {
+    if (event->GetType() != type) return;
+    DRUVXMLNode* node = upload(event);
+    if (node != nullptr) parent->AddChild(node);
+  });
+}
+
+// The writer's six digits would round most rates and factors of a model:
+// a model written out must read back with the same numbers, so more digits
+// are taken where six are not enough.
+void AddRealAttribute(DRUVXMLNode* element, const char* name, double value) {
+  char text[40];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  element->AddAttribute(name, text);
+}
+
+// A "label" element holding the text without its trailing blanks. The
+// writer puts a line feed after every text, which the reader keeps as one
+// trailing blank; without the trim every export of an export would grow.
+void AddLabel(DRUVXMLNode* element, const char* label) {
+  if (label == nullptr) return;
+  DRUVXMLNode* node = DRUVXMLNode::NewNode(kLabel);
+  char* text = DRUVRawString::Copy(label);
+  int length = DRUVRawString::GetLength(text);
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t' ||
+                        text[length - 1] == '\n' || text[length - 1] == '\r')) {
+    text[--length] = '\0';
+  }
+  if (length > 0) node->AddChild(DRUVXMLNode::NewText(text));
+  DRUVRawString::Delete(text);
+  element->AddChild(node);
+}
+
+// The reference element that says what kind of event it names.
+const char* ReferenceTag(VORNEvent* event) {
+  switch (event != nullptr ? event->GetType() : VORNEvent::UNKNOWN) {
+    case VORNEvent::GATE:
+      return "gate";
+    case VORNEvent::BASIC_EVENT:
+      return "basic-event";
+    case VORNEvent::HOUSE_EVENT:
+      return "house-event";
+    default:
+      return "event";
+  }
+}
+
+// One formula node as an element, without its children.
+DRUVXMLNode* NewGateElement(VORNGate* gate) {
+  DRUVXMLNode* element = nullptr;
+  switch (gate->GetType()) {
+    case VORNGate::CONSTANT:
+      element = DRUVXMLNode::NewNode("constant");
+      element->AddAttribute("value", gate->GetConstantValue());
+      break;
+    case VORNGate::EVENT: {
+      VORNEvent* event = gate->GetReferencedEvent();
+      element = DRUVXMLNode::NewNode(ReferenceTag(event));
+      if (event != nullptr) element->AddAttribute("name", event->GetName());
+      break;
+    }
+    case VORNGate::ATLEAST:
+      element = DRUVXMLNode::NewNode("atleast");
+      element->AddAttribute("min", gate->GetMin());
+      break;
+    case VORNGate::ATMOST:
+      element = DRUVXMLNode::NewNode("atmost");
+      element->AddAttribute("max", gate->GetMax());
+      break;
+    case VORNGate::CARDINALITY:
+      element = DRUVXMLNode::NewNode("cardinality");
+      element->AddAttribute("min", gate->GetMin());
+      element->AddAttribute("max", gate->GetMax());
+      break;
+    default:
+      element = DRUVXMLNode::NewNode(VORNGate::GetFunctor(gate->GetType()));
+      break;
+  }
+  return element;
+}
+
+// One stochastic expression as an element, without its arguments.
+DRUVXMLNode* NewExpressionElement(VORNStochasticExpression* expression) {
+  DRUVXMLNode* element =
+      DRUVXMLNode::NewNode(VORNStochasticExpression::GetFunctor(expression->GetType()));
+  switch (expression->GetType()) {
+    case VORNStochasticExpression::PARAMETER: {
+      VORNStochasticVariable* parameter = expression->GetReferencedVariable();
+      if (parameter != nullptr) element->AddAttribute("name", parameter->GetName());
+      break;
+    }
+    case VORNStochasticExpression::BOOL:
+      element->AddAttribute("value", expression->GetValue()->ToBool());
+      break;
+    case VORNStochasticExpression::INT:
+      element->AddAttribute("value", expression->GetValue()->ToInt());
+      break;
+    case VORNStochasticExpression::FLOAT:
+      AddRealAttribute(element, "value", expression->GetValue()->ToDouble());
+      break;
+    default:
+      break;
+  }
+  return element;
+}
+
+// The two formula trees are written the same way, with a stack of their
+// own rather than the call stack: a formula nests as deep as the file it
+// came from. Children are stacked last first, so that each element is
+// appended to its parent in the formula's order.
+template <typename Node, typename Make>
+DRUVXMLNode* UploadTree(Node* root, Make make) {
+  struct Step {
+    Node* node;
+    DRUVXMLNode* parent;
+  };
+  DRUVXMLNode* top = nullptr;
+  std::vector<Step> pending{{root, nullptr}};
+  while (!pending.empty()) {
+    Step step = pending.back();
+    pending.pop_back();
+    DRUVXMLNode* element = make(step.node);
+    if (step.parent == nullptr) {
+      top = element;
+    } else {
+      step.parent->AddChild(element);
+    }
+    for (DRUVListCell* cell = step.node->GetChildren()->GetLastCell(); cell != nullptr;
+         cell = cell->GetPreviousCell()) {
+      pending.push_back({static_cast<Node*>(cell->GetItem()), element});
+    }
+  }
+  return top;
+}
+
+const char* CCFModelName(int type) {
+  switch (type) {
+    case VORNCCFGroup::MGL:
+      return "MGL";
+    case VORNCCFGroup::ALPHA_FACTOR:
+      return "alpha-factor";
+    case VORNCCFGroup::PHI_FACTOR:
+      return "phi-factor";
+    default:
+      return "beta-factor";
+  }
+}
+
 }  // namespace
 
 VORNPrinter::VORNPrinter(VORNInterpreter* interpreter) : interpreter_(interpreter) {
@@ -19,6 +215,8 @@ VORNPrinter::VORNPrinter(VORNInterpreter* interpreter) : interpreter_(interprete
 VORNPrinter::~VORNPrinter() { DRUVMemoryManager::TraceDelete(this, "VORNPrinter"); }
 
 void VORNPrinter::UpdateOptionCenter() { optionCenter_ = interpreter_->GetOptionCenter(); }
+
+// ---- Options ---------------------------------------------------------------------------
 
 void VORNPrinter::PrintOption(const char* name, DRUVConstant* value, DRUVStream* stream) {
   SetDepth(0);
@@ -61,4 +259,242 @@ void VORNPrinter::_PrintOptionElement(const char* name, DRUVConstant* value, DRU
       break;  // no value
   }
   PrintOpenTagEnding(stream);
+}
+
+// ---- Tables of the model ---------------------------------------------------------------
+
+void VORNPrinter::PrintProbabilityOfBasicEvent(VORNEvent* event, double t, DRUVStream* stream) {
+  stream->Put("Pr\t");
+  stream->Put(event->GetName());
+  stream->Put('\t');
+  stream->Put(t);
+  stream->Put('\t');
+  stream->Putln(event->GetProbability());
+}
+
+void VORNPrinter::PrintProbabilitiesOfBasicEvents(DRUVContainer* events, double t,
+                                                  DRUVStream* stream) {
+  ForEachItem(events, [&](void* item) {
+    PrintProbabilityOfBasicEvent(static_cast<VORNEvent*>(item), t, stream);
+  });
+}
+
+void VORNPrinter::PrintProbabilitiesOfBasicEvents(VORNModel* model, double t, DRUVStream* stream) {
+  ForEachEvent(model, [&](VORNEvent* event) {
+    if (event->IsLeafVariable()) PrintProbabilityOfBasicEvent(event, t, stream);
+  });
+}
+
+void VORNPrinter::PrintValuesOfParameter(VORNStochasticVariable* parameter, double t,
+                                         DRUVStream* stream) {
+  stream->Put("value\t");
+  stream->Put(parameter->GetName());
+  stream->Put('\t');
+  stream->Put(t);
+  stream->Put('\t');
+  stream->Putln(parameter->GetValue());
+}
+
+void VORNPrinter::PrintValuesOfParameters(DRUVContainer* parameters, double t,
+                                          DRUVStream* stream) {
+  ForEachItem(parameters, [&](void* item) {
+    PrintValuesOfParameter(static_cast<VORNStochasticVariable*>(item), t, stream);
+  });
+}
+
+void VORNPrinter::PrintValuesOfParameters(VORNModel* model, double t, DRUVStream* stream) {
+  DRUVAVLTreeCursor* cursor = model->NewCursorOnParameters();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    PrintValuesOfParameter(static_cast<VORNStochasticVariable*>(cursor->GetItem()), t, stream);
+  }
+  delete cursor;
+}
+
+void VORNPrinter::PrintNumbersOfParents(DRUVContainer* events, DRUVStream* stream) {
+  ForEachItem(events, [&](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    stream->Put(event->GetName());
+    stream->Put('\t');
+    stream->Putln(VORNAnalyzer::GetNumberOfParents(event));
+  });
+}
+
+// ---- Model export ------------------------------------------------------------------------
+
+void VORNPrinter::UploadModel(int& error, VORNModel* model, DRUVXMLDocument*& document) {
+  document = new DRUVXMLDocument();
+  document->SetDocumentType(model->GetFormat());
+  DRUVXMLNode* root = DRUVXMLNode::NewNode(model->GetFormat());
+  document->AddRoot(root);
+  UploadGateDefinitions(error, model, root);
+  UploadBasicEventDefinitions(error, model, root);
+  UploadHouseEventDefinitions(error, model, root);
+  UploadParameterDefinitions(error, model, root);
+  UploadCCFGroups(error, model, root);
+}
+
+void VORNPrinter::UploadGateDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent) {
+  UploadEventsOfType(model, VORNEvent::GATE, parent, [&](VORNEvent* event) {
+    DRUVXMLNode* node = nullptr;
+    UploadEventDefinition(error, event, node);
+    return node;
+  });
+}
+
+void VORNPrinter::UploadBasicEventDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent) {
+  UploadEventsOfType(model, VORNEvent::BASIC_EVENT, parent, [&](VORNEvent* event) {
+    DRUVXMLNode* node = nullptr;
+    UploadEventDefinition(error, event, node);
+    return node;
+  });
+}
+
+void VORNPrinter::UploadHouseEventDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent) {
+  UploadEventsOfType(model, VORNEvent::HOUSE_EVENT, parent, [&](VORNEvent* event) {
+    DRUVXMLNode* node = nullptr;
+    UploadEventDefinition(error, event, node);
+    return node;
+  });
+}
+
+void VORNPrinter::UploadParameterDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent) {
+  DRUVAVLTreeCursor* cursor = model->NewCursorOnParameters();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    DRUVXMLNode* node = nullptr;
+    UploadParameterDefinition(error, static_cast<VORNStochasticVariable*>(cursor->GetItem()), node);
+    if (node != nullptr) parent->AddChild(node);
+  }
+  delete cursor;
+}
+
+void VORNPrinter::UploadCCFGroups(int& error, VORNModel* model, DRUVXMLNode* parent) {
+  DRUVAVLTreeCursor* cursor = model->NewCursorOnCCFGroups();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    DRUVXMLNode* node = nullptr;
+    UploadCCFGroup(error, static_cast<VORNCCFGroup*>(cursor->GetItem()), node);
+    if (node != nullptr) parent->AddChild(node);
+  }
+  delete cursor;
+}
+
+void VORNPrinter::UploadEventDefinition(int& error, VORNEvent* event, DRUVXMLNode*& node) {
+  node = nullptr;
+  const char* label = event->GetAttributeAsString(kLabel, nullptr);
+  const char* tag = nullptr;
+  switch (event->GetType()) {
+    case VORNEvent::BASIC_EVENT: {
+      VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+      if (distribution == nullptr) return;
+      node = DRUVXMLNode::NewNode("define-basic-event");
+      node->AddAttribute("name", event->GetName());
+      const char* model = event->GetAttributeAsString("riskspectrum:model", nullptr);
+      if (model != nullptr) node->AddAttribute("riskspectrum:model", model);
+      AddLabel(node, label);
+      DRUVXMLNode* child = nullptr;
+      UploadProbabilityDistribution(error, distribution, child);
+      node->AddChild(child);
+      return;
+    }
+    case VORNEvent::GATE:
+      if (event->GetDefinition() == nullptr && label == nullptr) return;
+      tag = "define-gate";
+      break;
+    case VORNEvent::HOUSE_EVENT:
+      tag = "define-house-event";
+      break;
+    default:
+      return;
+  }
+  node = DRUVXMLNode::NewNode(tag);
+  node->AddAttribute("name", event->GetName());
+  AddLabel(node, label);
+  if (event->GetDefinition() != nullptr) {
+    DRUVXMLNode* child = nullptr;
+    UploadGate(error, event->GetDefinition(), child);
+    node->AddChild(child);
+  }
+}
+
+void VORNPrinter::UploadGate(int& error, VORNGate* gate, DRUVXMLNode*& node) {
+  node = UploadTree(gate, NewGateElement);
+}
+
+void VORNPrinter::UploadProbabilityDistribution(int& error, VORNStochasticExpression* expression,
+                                                DRUVXMLNode*& node) {
+  node = UploadTree(expression, NewExpressionElement);
+}
+
+void VORNPrinter::UploadParameterDefinition(int& error, VORNStochasticVariable* parameter,
+                                            DRUVXMLNode*& node) {
+  node = nullptr;
+  const char* label = parameter->GetAttributeAsString(kLabel, nullptr);
+  VORNStochasticExpression* definition = parameter->GetDefinition();
+  if (definition == nullptr && label == nullptr) return;
+  node = DRUVXMLNode::NewNode("define-parameter");
+  node->AddAttribute("name", parameter->GetName());
+  const char* type = parameter->GetAttributeAsString("riskspectrum:type", nullptr);
+  if (type != nullptr) node->AddAttribute("riskspectrum:type", type);
+  const char* unit = parameter->GetAttributeAsString("unit", nullptr);
+  if (unit != nullptr) node->AddAttribute("unit", unit);
+  AddLabel(node, label);
+  if (definition != nullptr) {
+    DRUVXMLNode* child = nullptr;
+    UploadProbabilityDistribution(error, definition, child);
+    node->AddChild(child);
+  }
+}
+
+// An expanded group is already in the model as the gates and basic events
+// it became; written out again, it would be expanded a second time over
+// them when the document is read back and built.
+void VORNPrinter::UploadCCFGroup(int& error, VORNCCFGroup* group, DRUVXMLNode*& node) {
+  node = nullptr;
+  if (group->IsExpanded()) return;
+  node = DRUVXMLNode::NewNode("define-CCF-group");
+  node->AddAttribute("name", group->GetName());
+  node->AddAttribute("model", CCFModelName(group->GetType()));
+  AddLabel(node, group->GetAttributeAsString(kLabel, nullptr));
+
+  int n = group->GetNumberOfMembers();
+  DRUVXMLNode* members = DRUVXMLNode::NewNode("members");
+  for (int i = 0; i < n; ++i) {
+    VORNEvent* member = group->GetMember(i);
+    if (member == nullptr) continue;
+    DRUVXMLNode* element = DRUVXMLNode::NewNode("basic-event");
+    element->AddAttribute("name", member->GetName());
+    members->AddChild(element);
+  }
+  node->AddChild(members);
+
+  auto newFactor = [&](VORNStochasticExpression* factor) {
+    DRUVXMLNode* element = DRUVXMLNode::NewNode("factor");
+    DRUVXMLNode* child = nullptr;
+    UploadProbabilityDistribution(error, factor, child);
+    element->AddChild(child);
+    return element;
+  };
+  if (group->GetType() == VORNCCFGroup::BETA_FACTOR) {
+    // Without a level the reader puts the factor at the level of the
+    // number of members, the only one the beta-factor model uses.
+    VORNStochasticExpression* beta = group->GetFactor(n);
+    if (beta != nullptr) node->AddChild(newFactor(beta));
+  } else {
+    DRUVXMLNode* factors = DRUVXMLNode::NewNode("factors");
+    for (int level = 0; level <= n; ++level) {
+      VORNStochasticExpression* factor = group->GetFactor(level);
+      if (factor == nullptr) continue;
+      DRUVXMLNode* element = newFactor(factor);
+      element->AddAttribute("level", level);
+      factors->AddChild(element);
+    }
+    node->AddChild(factors);
+  }
+
+  if (group->GetDistribution() != nullptr) {
+    DRUVXMLNode* distribution = DRUVXMLNode::NewNode("distribution");
+    DRUVXMLNode* child = nullptr;
+    UploadProbabilityDistribution(error, group->GetDistribution(), child);
+    distribution->AddChild(child);
+    node->AddChild(distribution);
+  }
 }

@@ -5,13 +5,27 @@
 // The printer belongs to an interpreter and reads the option center of that
 // interpreter, which is created after the printer: UpdateOptionCenter fetches
 // it once the interpreter is complete. Counted as "VORNPrinter".
+//
+// Tables are plain text, one record per line, fields separated by one tab
+// (no trailing tab); reals are written with six significant digits,
+// integers in decimal; each line is flushed as soon as it is complete.
+// Names pass through the stream's text output as they stand in the model.
 
 #include "support/xml/DRUVXMLPrinter.h"
 
 class DRUVConstant;
+class DRUVContainer;
 class DRUVStream;
+class DRUVXMLDocument;
+class DRUVXMLNode;
+class VORNCCFGroup;
+class VORNEvent;
+class VORNGate;
 class VORNInterpreter;
+class VORNModel;
 class VORNOptionCenter;
+class VORNStochasticExpression;
+class VORNStochasticVariable;
 
 class VORNPrinter : public DRUVXMLPrinter {
  public:
@@ -22,6 +36,7 @@ class VORNPrinter : public DRUVXMLPrinter {
   VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
   void UpdateOptionCenter();
 
+  // ---- Options -----------------------------------------------------------------
   // One option as a set command holding one option element:
   //   <set >
   //     <option name="NAME" value="VALUE" />
@@ -32,6 +47,82 @@ class VORNPrinter : public DRUVXMLPrinter {
   void PrintOption(const char* name, DRUVConstant* value, DRUVStream* stream);
   // Every option of the option center, in its order, in one set command.
   void PrintOptions(DRUVStream* stream);
+
+  // ---- Tables of the model -----------------------------------------------------
+  // "Pr", the name, t and the probability last computed for the event:
+  //   Pr<TAB>NAME<TAB>T<TAB>P
+  void PrintProbabilityOfBasicEvent(VORNEvent* event, double t, DRUVStream* stream);
+  // One line per event of the container, in its order.
+  void PrintProbabilitiesOfBasicEvents(DRUVContainer* events, double t, DRUVStream* stream);
+  // One line per event of the model without formula (basic events and
+  // undefined house events), in the model's order.
+  void PrintProbabilitiesOfBasicEvents(VORNModel* model, double t, DRUVStream* stream);
+
+  // "value", the name, t and the value last computed for the parameter, in
+  // the form of its type (a Boolean as 0 or 1):
+  //   value<TAB>NAME<TAB>T<TAB>V
+  void PrintValuesOfParameter(VORNStochasticVariable* parameter, double t, DRUVStream* stream);
+  // One line per parameter of the container, in its order.
+  void PrintValuesOfParameters(DRUVContainer* parameters, double t, DRUVStream* stream);
+  // One line per parameter of the model, in the model's order.
+  void PrintValuesOfParameters(VORNModel* model, double t, DRUVStream* stream);
+
+  // One line per event of the container, in its order: the name and the
+  // count the parent analyser left on it.
+  //   NAME<TAB>COUNT
+  void PrintNumbersOfParents(DRUVContainer* events, DRUVStream* stream);
+
+  // ---- Model export ---------------------------------------------------------------
+  // A new document (owned by the caller) that the model reader reads back
+  // into the same model. Its document type and root element are the model's
+  // format; the root holds, in this order, the gate, basic-event and
+  // house-event definitions (each in the model's event order), the
+  // parameter definitions (in the model's parameter order) and the common
+  // cause failure groups (in the model's group order).
+  //
+  // The reader refuses definitions without content, and a reference in a
+  // formula (or a group's member list) already declares what it names, so
+  // definitions that would say nothing more are left out: a gate without
+  // formula or label, a basic event without distribution, a parameter
+  // without definition or label, and every event of unknown kind. A group
+  // that has been expanded is left out too: the gates and basic events it
+  // became are written instead.
+  //
+  // Reals are written with as many digits as reading them back exactly
+  // takes (six when that is enough), and labels without trailing blanks:
+  // the writer ends every text with a line feed, which the reader keeps as
+  // one blank. No writer fails; the flag is passed along untouched.
+  void UploadModel(int& error, VORNModel* model, DRUVXMLDocument*& document);
+  // Each appends its definitions to the parent element.
+  void UploadGateDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent);
+  void UploadBasicEventDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent);
+  void UploadHouseEventDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent);
+  void UploadParameterDefinitions(int& error, VORNModel* model, DRUVXMLNode* parent);
+  void UploadCCFGroups(int& error, VORNModel* model, DRUVXMLNode* parent);
+  // Each makes one new element (owned by the caller), or null where the
+  // model document leaves the object out (see UploadModel).
+  //   define-basic-event name [riskspectrum:model]: [label] distribution
+  //   define-gate name: [label] [formula]
+  //   define-house-event name: [label] [constant]
+  void UploadEventDefinition(int& error, VORNEvent* event, DRUVXMLNode*& node);
+  //   constant value | basic-event, house-event, gate, event name (by the
+  //   kind of the event) | and, or, nand, nor, not | atleast min |
+  //   atmost max | cardinality min max; connectives hold their children.
+  void UploadGate(int& error, VORNGate* gate, DRUVXMLNode*& node);
+  //   parameter name | bool, int, float value | the type's name holding
+  //   its arguments.
+  void UploadProbabilityDistribution(int& error, VORNStochasticExpression* expression,
+                                     DRUVXMLNode*& node);
+  //   define-parameter name [riskspectrum:type] [unit]: [label] [definition]
+  void UploadParameterDefinition(int& error, VORNStochasticVariable* parameter,
+                                 DRUVXMLNode*& node);
+  //   define-CCF-group name model: [label], members (basic-event name...),
+  //   then for MGL, alpha-factor and phi-factor a "factors" element with a
+  //   "factor level=L" per level 0..N that holds one, for beta-factor a
+  //   single "factor" holding the factor of level N; last, when the group
+  //   has one, "distribution" holding the group's distribution. Null for an
+  //   expanded group.
+  void UploadCCFGroup(int& error, VORNCCFGroup* group, DRUVXMLNode*& node);
 
  private:
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);
