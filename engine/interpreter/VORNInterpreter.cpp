@@ -592,10 +592,17 @@ bool VORNInterpreter::_DownloadOptionInChildren(int& error, DRUVXMLNode* element
   return false;
 }
 
-bool VORNInterpreter::_DownloadStringOption(int& error, DRUVXMLNode* element, const char* name,
-                                            const char*& value) {
+// The text of an option given on the element: its attribute, else the
+// "value" of its first option child of that name; null when neither.
+const char* VORNInterpreter::_FindOptionText(int& error, DRUVXMLNode* element, const char* name) {
   const char* text = element->GetAttributeValue(name);
   if (text == nullptr) _DownloadOptionInChildren(error, element, name, text);
+  return text;
+}
+
+bool VORNInterpreter::_DownloadStringOption(int& error, DRUVXMLNode* element, const char* name,
+                                            const char*& value) {
+  const char* text = _FindOptionText(error, element, name);
   if (text == nullptr) {
     value = optionCenter_->GetStringOption(name);
     return false;
@@ -606,8 +613,7 @@ bool VORNInterpreter::_DownloadStringOption(int& error, DRUVXMLNode* element, co
 
 bool VORNInterpreter::_DownloadRealOption(int& error, DRUVXMLNode* element, const char* name,
                                           double& value) {
-  const char* text = element->GetAttributeValue(name);
-  if (text == nullptr) _DownloadOptionInChildren(error, element, name, text);
+  const char* text = _FindOptionText(error, element, name);
   if (text == nullptr) {
     value = optionCenter_->GetRealOption(name);
     return false;
@@ -623,8 +629,7 @@ bool VORNInterpreter::_DownloadRealOption(int& error, DRUVXMLNode* element, cons
 
 bool VORNInterpreter::_DownloadIntegerOption(int& error, DRUVXMLNode* element, const char* name,
                                              int& value) {
-  const char* text = element->GetAttributeValue(name);
-  if (text == nullptr) _DownloadOptionInChildren(error, element, name, text);
+  const char* text = _FindOptionText(error, element, name);
   if (text == nullptr) {
     value = optionCenter_->GetIntegerOption(name);
     return false;
@@ -640,8 +645,7 @@ bool VORNInterpreter::_DownloadIntegerOption(int& error, DRUVXMLNode* element, c
 
 bool VORNInterpreter::_DownloadBooleanOption(int& error, DRUVXMLNode* element, const char* name,
                                              bool& value) {
-  const char* text = element->GetAttributeValue(name);
-  if (text == nullptr) _DownloadOptionInChildren(error, element, name, text);
+  const char* text = _FindOptionText(error, element, name);
   if (text == nullptr) {
     value = optionCenter_->GetBooleanOption(name);
     return false;

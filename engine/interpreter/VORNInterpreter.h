@@ -168,6 +168,8 @@ class VORNInterpreter {
   // Returns whether a value was found.
   bool _DownloadOptionInChildren(int& error, DRUVXMLNode* element, const char* name,
                                  const char*& value);
+  // The option's text on the element (attribute, then option child), or null.
+  const char* _FindOptionText(int& error, DRUVXMLNode* element, const char* name);
   // Each reads the option from the element (attribute, then option child)
   // or else takes the option center's value, and returns whether the value
   // came from the element. A text from the element that does not convert
