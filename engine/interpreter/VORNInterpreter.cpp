@@ -1,13 +1,17 @@
 #include "engine/interpreter/VORNInterpreter.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/interpreter/VORNAnalyzer.h"
 #include "engine/interpreter/VORNChecker.h"
 #include "engine/interpreter/VORNOptionCenter.h"
 #include "engine/mcs/VORNCutoff.h"
 #include "engine/mcs/VORNMCSManager.h"
+#include "engine/mcs/VORNMCSSet.h"
+#include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNSystemBuilder.h"
+#include "engine/mcs/VORNVariable.h"
 #include "engine/mcs/VORNWalker.h"
 #include "engine/model/VORNBaseVariable.h"
 #include "engine/model/VORNEvent.h"
@@ -27,6 +31,7 @@
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 #include "support/core/DRUVStream.h"
+#include "support/core/DRUVTimer.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
@@ -65,21 +70,47 @@ const CheckCommand kCheckCommands[] = {
 // Sub-commands recognised by their commands that do not yet produce
 // anything: they are accepted and do nothing, so that scripts written for
 // the whole engine already run through.
-const char* const kComputeCommands[] = {"probability",
-                                        "importance-factors",
-                                        "orders",
-                                        "sensitivity",
-                                        "failure-intensity",
-                                        nullptr};
-const char* const kPrintCommands[] = {"system",
-                                      "occurrences-of-variables",
-                                      "values-of-variables",
-                                      "system-statistics",
-                                      "minimal-cutsets",
-                                      "orders",
-                                      "numbers-of-occurrences",
-                                      "walk-statistics",
-                                      nullptr};
+const char* const kComputeCommands[] = {"sensitivity", "failure-intensity", nullptr};
+const char* const kPrintCommands[] = {"system", nullptr};
+
+// The flags of the minimal-cutset listing and of the importance table, in
+// the order their options are read.
+const char* const kMinimalCutsetFlagOptions[] = {
+    VORNOptionCenter::PRINT_MINIMAL_CUTSET_RANK,
+    VORNOptionCenter::PRINT_MINIMAL_CUTSET_ORDER,
+    VORNOptionCenter::PRINT_MINIMAL_CUTSET_PROBABILITY,
+    VORNOptionCenter::PRINT_MINIMAL_CUTSET_CONTRIBUTION,
+};
+const int kMinimalCutsetFlags[] = {
+    VORNPrinter::MINIMAL_CUTSET_RANK,
+    VORNPrinter::MINIMAL_CUTSET_ORDER,
+    VORNPrinter::MINIMAL_CUTSET_PROBABILITY,
+    VORNPrinter::MINIMAL_CUTSET_CONTRIBUTION,
+};
+const char* const kImportanceFlagOptions[] = {
+    VORNOptionCenter::PRINT_NUMBER_OF_OCCURRENCES_IN_MINIMAL_CUTSETS,
+    VORNOptionCenter::PRINT_PROBABILITY,
+    VORNOptionCenter::PRINT_CONDITIONAL_PROBABILITY_1,
+    VORNOptionCenter::PRINT_CONDITIONAL_PROBABILITY_0,
+    VORNOptionCenter::PRINT_MARGINAL_IMPORTANCE_FACTOR,
+    VORNOptionCenter::PRINT_CRITICAL_IMPORTANCE_FACTOR,
+    VORNOptionCenter::PRINT_DIAGNOSIS_IMPORTANCE_FACTOR,
+    VORNOptionCenter::PRINT_RISK_ACHIEVEMENT_WORTH,
+    VORNOptionCenter::PRINT_RISK_REDUCTION_WORTH,
+    VORNOptionCenter::PRINT_FUSSEL_VESELY_IMPORTANCE_FACTOR,
+};
+const int kImportanceFlags[] = {
+    VORNPrinter::NUMBER_OF_OCCURRENCES,
+    VORNPrinter::PROBABILITY,
+    VORNPrinter::CONDITIONAL_PROBABILITY_1,
+    VORNPrinter::CONDITIONAL_PROBABILITY_0,
+    VORNPrinter::MARGINAL_IMPORTANCE_FACTOR,
+    VORNPrinter::CRITICAL_IMPORTANCE_FACTOR,
+    VORNPrinter::DIAGNOSIS_IMPORTANCE_FACTOR,
+    VORNPrinter::RISK_ACHIEVEMENT_WORTH,
+    VORNPrinter::RISK_REDUCTION_WORTH,
+    VORNPrinter::FUSSELL_VESELY_FACTOR,
+};
 const char* const kFormats[] = {"open-psa", "excel", "varlo", nullptr};
 
 }  // namespace
@@ -221,8 +252,7 @@ void VORNInterpreter::_DownloadCommandBuildSystem(int& error, DRUVXMLNode* eleme
   checker_->CheckModel(error, model_);
   checker_->CheckNormalForm(error, model_, top);
   if (error != 0) return;
-  // ---- To come: the system of the top event with its modules, kept as the
-  // handle named systemHandle on the top and on each module event.
+  systemBuilder_->BuildSystem(model_, top, systemHandle, true);
 }
 
 // Children are grouped before modules are detected, so that the gates made
@@ -244,12 +274,122 @@ void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNod
     checker_->CheckNormalForm(error, model_, top);
   }
   if (error == 0) {
-    // ---- To come: the system under "system-handle" (built when the top
-    // event has none, refused when it is not a system), the check that
-    // "handle" differs from it, and the search of the minimal cutsets at
-    // missionTime under the cutoff.
+    const char* systemHandle = nullptr;
+    _DownloadStringOption(error, element, VORNOptionCenter::SYSTEM_HANDLE, systemHandle);
+    VORNHandle* existing = nullptr;
+    if (systemHandle != nullptr) {
+      existing = top->GetHandle(systemHandle);
+      if (existing == nullptr) {
+        systemBuilder_->BuildSystem(model_, top, systemHandle, true);
+      } else if (existing->GetType() != VORNHandle::SYSTEM) {
+        error = 1;
+        RaiseError("Source handle for module %s is not a system\n", top->GetName(), nullptr);
+      }
+    }
+    const char* mcsHandle = nullptr;
+    if (error == 0) _DownloadStringOption(error, element, VORNOptionCenter::HANDLE, mcsHandle);
+    // A handle option set to nothing names no handle to build into.
+    if (error == 0 && systemHandle != nullptr && mcsHandle != nullptr) {
+      if (DRUVRawString::IsEqual(mcsHandle, systemHandle)) {
+        error = 1;
+        RaiseError("System and MCS handles cannot be the same.\n", nullptr);
+      } else {
+        _BuildMinimalCutsets(error, top, systemHandle, mcsHandle, missionTime, cutoff);
+      }
+    }
   }
   delete cutoff;
+}
+
+void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const char* systemHandle,
+                                           const char* mcsHandle, double missionTime,
+                                           VORNCutoff* cutoff) {
+  SetTraceFile(stdout);
+  auto* timer = new DRUVTimer();
+  timer->Start();
+  _ComputeValuesOfParameters(missionTime);
+  model_->ResetRandomDeviatesOfModel();
+  model_->ComputeProbabilitiesOfBasicEvents(missionTime);
+  int size = mcsManager_->GetSizeOfEntryTable();
+  if (size < 1) size = 1;
+  while (model_->GetNumberOfEvents() >= size && size <= (1 << 29)) size *= 2;
+  if (size > mcsManager_->GetSizeOfEntryTable()) mcsManager_->SetSizeOfEntryTable(size);
+
+  VORNSystem* system = top->GetHandle(systemHandle)->GetSystem();
+  int failed = 0;
+  DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
+    if (!variable->IsInputVariable() || !VORNSystem::IsModuleVariable(variable)) continue;
+    VORNEvent* module = variable->GetEvent();
+    VORNHandle* source = module->GetHandle(systemHandle);
+    if (source == nullptr) {
+      failed = 1;
+      RaiseError("No source handle for module %s\n", module->GetName(), nullptr);
+      continue;
+    }
+    if (source->GetType() != VORNHandle::SYSTEM) {
+      failed = 1;
+      RaiseError("Source handle for module %s is not a system\n", module->GetName(), nullptr);
+      continue;
+    }
+    VORNSystem* moduleSystem = source->GetSystem();
+    Trace("Module %s\n", module->GetName());
+    Trace("  #Gates      %d\n", moduleSystem->GetNumberOfEquations());
+    Trace("  #BE         %d\n", moduleSystem->GetNumberOfAtomicVariables());
+    _BuildMinimalCutsets(error, module, moduleSystem, mcsHandle, cutoff);
+    VORNMCSSet* set = module->GetHandle(mcsHandle)->GetMCSSet();
+    int n = 0;
+    double sum = 0;
+    double highest = 0;
+    set->ComputeNumberOfMinimalCutsets(n);
+    set->ComputeSumOfMinimalCutsetProbabilities(sum);
+    set->ComputeHighestMinimalCutsetProbability(highest);
+    Trace("  #MCS        %d\n", n);
+    variable->SetProbability(sum);
+    Trace("  probability %g\n", sum);
+    variable->SetHighestCutsetProbability(highest);
+    Trace("  pmax(MCS)   %g\n", highest);
+  }
+  delete cursor;
+  if (failed != 0) {
+    error = 1;
+  } else {
+    Trace("Top-Event %s\n", top->GetName());
+    Trace("  #Gates      %d\n", system->GetNumberOfEquations());
+    Trace("  #BE         %d\n", system->GetNumberOfAtomicVariables());
+    Trace("  #Modules    %d\n", system->GetNumberOfModules());
+    _BuildMinimalCutsets(error, top, system, mcsHandle, cutoff);
+    walker_->ExpandMinimalCutsets(top, system, mcsHandle, cutoff);
+    timer->Stop();
+    VORNWalkObserver* observer = walker_->GetObserver();
+    observer->SetTopEventName(top->GetName());
+    observer->SetNumberOfGates(system->GetNumberOfEquations());
+    observer->SetNumberOfBasicEvents(system->GetNumberOfAtomicVariables());
+    observer->SetNumberOfModules(system->GetNumberOfModules());
+    observer->SetMaximumOrder(cutoff->GetMaximumOrder());
+    observer->SetMinimumProbability(cutoff->GetMinimumProbability());
+    char* seconds = timer->ToStringOfTimeInSeconds();
+    observer->SetRunningTime(seconds);
+    DRUVRawString::Delete(seconds);
+  }
+  delete timer;
+  SetTraceFile(nullptr);
+}
+
+void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* event, VORNSystem* system,
+                                           const char* mcsHandle, VORNCutoff* cutoff) {
+  systemBuilder_->LoadProbabilities(model_, system, model_->GetMissionTime());
+  VORNHandle* handle = event->GetHandle(mcsHandle);
+  if (handle != nullptr && handle->GetType() != VORNHandle::MINIMAL_CUTSETS) {
+    event->DeleteHandle(mcsHandle);
+    handle = nullptr;
+  }
+  if (handle == nullptr) {
+    auto* set = new VORNMCSSet(mcsManager_, mcsManager_->NewUndevelopedLeaf());
+    handle = event->NewHandle(mcsHandle, set);
+  }
+  walker_->BuildMinimalCutsetTree(system, cutoff, handle->GetMCSSet());
 }
 
 void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
@@ -276,6 +416,12 @@ void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) 
       _DownloadCommandComputeValuesOfParameters(error, child);
     } else if (child->IsNodeOfName("probabilities-of-basic-events")) {
       _DownloadCommandComputeProbabilitiesOfBasicEvents(error, child);
+    } else if (child->IsNodeOfName("probability")) {
+      _DownloadCommandComputeProbability(error, child);
+    } else if (child->IsNodeOfName("importance-factors")) {
+      _DownloadCommandComputeImportanceFactors(error, child);
+    } else if (child->IsNodeOfName("orders")) {
+      _DownloadCommandComputeOrders(error, child);
     } else if (!child->IsComment() && !IsOneOf(child, kComputeCommands)) {
       error = 1;
       RaiseError("Not a compute command option", child);
@@ -318,6 +464,20 @@ void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
       _DownloadCommandPrintNumbersOfParents(error, child);
     } else if (child->IsNodeOfName("modules")) {
       _DownloadCommandPrintModules(error, child);
+    } else if (child->IsNodeOfName("occurrences-of-variables")) {
+      _DownloadCommandPrintDataOfVariables(error, child, false);
+    } else if (child->IsNodeOfName("values-of-variables")) {
+      _DownloadCommandPrintDataOfVariables(error, child, true);
+    } else if (child->IsNodeOfName("system-statistics")) {
+      _DownloadCommandPrintSystemStatistics(error, child);
+    } else if (child->IsNodeOfName("minimal-cutsets")) {
+      _DownloadCommandPrintMinimalCutsets(error, child);
+    } else if (child->IsNodeOfName("orders")) {
+      _DownloadCommandPrintOrders(error, child);
+    } else if (child->IsNodeOfName("numbers-of-occurrences")) {
+      _DownloadCommandPrintNumbersOfOccurrences(error, child);
+    } else if (child->IsNodeOfName("walk-statistics")) {
+      _DownloadCommandPrintWalkStatistics(error, child);
     } else if (child->IsNodeOfName("cutset-justification")) {
       _DownloadCommandPrintCutsetJustification(error, child);
     } else if (child->IsNodeOfName("option")) {
@@ -353,6 +513,7 @@ void VORNInterpreter::_DownloadCommandTest(int& error, DRUVXMLNode* element) {
   _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, missionTime);
   if (error != 0) return;
   model_->ComputeProbabilitiesOfBasicEvents(missionTime);
+  systemBuilder_->LoadProbabilities(model_, handle->GetSystem(), missionTime);
   // The output file is made (or kept, in append mode) but left empty.
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -574,6 +735,148 @@ void VORNInterpreter::_DownloadCommandPrintCutsetJustification(int& error,
     VORNJustificationTree* tree = rewriter_->BuildJustificationTree(error, model_, top);
     tree->Print(stream);
     delete tree;
+  }
+  _CloseOutputStream(error, stream);
+}
+
+// ---- Quantification and result commands ----------------------------------------------
+
+void VORNInterpreter::_ResetRandomDeviatesOfHandle(VORNHandle* handle) {
+  model_->ResetRandomDeviatesOfParameters(handle->GetParameters());
+  model_->ResetRandomDeviatesOfBasicEvents(handle->GetBasicEvents());
+}
+
+void VORNInterpreter::_DownloadPrintFlags(int& error, DRUVXMLNode* element,
+                                          const char* const* names, const int* flags,
+                                          int count) {
+  for (int i = 0; i < count && error == 0; ++i) {
+    bool value = false;
+    _DownloadBooleanOption(error, element, names[i], value);
+    if (error == 0) printer_->SetFlag(static_cast<VORNPrinter::Flag>(flags[i]), value);
+  }
+}
+
+// The curve form (a "last-date" given on the element itself) draws the
+// probability over time and is not available in this version: it is
+// accepted and computes nothing.
+void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) return;
+  double t = 0;
+  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  _ResetRandomDeviatesOfHandle(handle);
+  handle->ComputeTopEventProbability(t);
+  printer_->PrintTopEventProbability(handle->GetTopEvent(), handle, t, stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
+                                                               DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  double t = 0;
+  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  _ResetRandomDeviatesOfHandle(handle);
+  handle->ComputeImportanceFactorsOfBasicEvents(t);
+  _DownloadPrintFlags(error, element, kImportanceFlagOptions, kImportanceFlags,
+                      static_cast<int>(std::size(kImportanceFlags)));
+  if (error == 0) {
+    printer_->PrintImportanceFactorsOfBasicEvents(handle->GetTopEvent(), handle->GetBasicEvents(),
+                                                  handle, t, stream);
+  }
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandComputeOrders(int& error, DRUVXMLNode* element) {
+  _DownloadCommandPrintOrders(error, element);
+}
+
+void VORNInterpreter::_DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  double t = 0;
+  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  _ResetRandomDeviatesOfHandle(handle);
+  handle->ComputeProbabilitiesOfBasicEvents(t);
+  _DownloadPrintFlags(error, element, kMinimalCutsetFlagOptions, kMinimalCutsetFlags,
+                      static_cast<int>(std::size(kMinimalCutsetFlags)));
+  if (error == 0) printer_->PrintMinimalCutsets(handle->GetMCSSet(), stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintOrders(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  printer_->PrintOrdersOfMinimalCutsets(handle->GetMCSSet(), stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintNumbersOfOccurrences(int& error,
+                                                                DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  printer_->PrintNumberOfOccurrencesOfVariablesInMinimalCutsets(handle->GetMCSSet(), stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintWalkStatistics(int& error, DRUVXMLNode* element) {
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  printer_->PrintWalkObserver(walker_->GetObserver(), stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintSystemStatistics(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::SYSTEM, handle);
+  if (handle == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  printer_->PrintSystemStatistics(handle->GetSystem(), stream);
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNode* element,
+                                                           bool values) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::SYSTEM, handle);
+  if (handle == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  if (values) {
+    printer_->PrintDataOfVariables(handle->GetSystem(), stream, &VORNPrinter::PrintValueOfVariable,
+                                   "values-of-variables\n", nullptr);
+  } else {
+    printer_->PrintDataOfVariables(handle->GetSystem(), stream,
+                                   &VORNPrinter::PrintOccurrencesOfVariable, "occurrences\n",
+                                   nullptr);
   }
   _CloseOutputStream(error, stream);
 }

@@ -48,6 +48,7 @@ class VORNOptionCenter;
 class VORNParser;
 class VORNPrinter;
 class VORNRewriter;
+class VORNSystem;
 class VORNSystemBuilder;
 class VORNWalker;
 
@@ -100,6 +101,7 @@ class VORNInterpreter {
   VORNAnalyzer* GetAnalyzer() const { return analyzer_; }
   VORNSystemBuilder* GetSystemBuilder() const { return systemBuilder_; }
   VORNMCSManager* GetMCSManager() const { return mcsManager_; }
+  VORNWalker* GetWalker() const { return walker_; }
   VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
 
   DRUVRandomizer* GetRandomizer() const { return randomizer_; }
@@ -155,6 +157,40 @@ class VORNInterpreter {
   // cone and the checks of the rewritten model.
   void _DownloadCommandBuildSystem(int& error, DRUVXMLNode* element);
   void _DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNode* element);
+  // The minimal cutsets of the top event under the cutoff, into its handle
+  // mcsHandle: the modules' first (each into its own handle of that name,
+  // its sum and highest cutset probability then standing for the module in
+  // the top system), then the top system, whose cutsets then have their
+  // modules expanded. The progress report goes to the standard output.
+  void _BuildMinimalCutsets(int& error, VORNEvent* top, const char* systemHandle,
+                            const char* mcsHandle, double missionTime, VORNCutoff* cutoff);
+  // The search of one system into the event's handle mcsHandle: an
+  // existing minimal-cutset handle receives the new cutsets besides its
+  // own; a handle of another kind is replaced.
+  void _BuildMinimalCutsets(int& error, VORNEvent* event, VORNSystem* system,
+                            const char* mcsHandle, VORNCutoff* cutoff);
+
+  // ---- Quantification and result commands --------------------------------------------
+  // compute probability, importance-factors, orders.
+  void _DownloadCommandComputeProbability(int& error, DRUVXMLNode* element);
+  void _DownloadCommandComputeImportanceFactors(int& error, DRUVXMLNode* element);
+  void _DownloadCommandComputeOrders(int& error, DRUVXMLNode* element);
+  // print minimal-cutsets, orders, numbers-of-occurrences, walk-statistics,
+  // system-statistics, occurrences-of-variables, values-of-variables.
+  void _DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintOrders(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintNumbersOfOccurrences(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintWalkStatistics(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintSystemStatistics(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNode* element, bool values);
+  // Sets the random deviates of the handle's parameters, then of its basic
+  // events, to their central values.
+  void _ResetRandomDeviatesOfHandle(VORNHandle* handle);
+  // Reads the Boolean options into the printer's flags, in order; stops at
+  // the first that fails.
+  void _DownloadPrintFlags(int& error, DRUVXMLNode* element, const char* const* names,
+                           const int* flags, int count);
+
   // print modules: the modules report of the top event's cone.
   void _DownloadCommandPrintModules(int& error, DRUVXMLNode* element);
   // print cutset-justification: the justification tree of the top event

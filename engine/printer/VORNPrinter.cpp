@@ -1,18 +1,28 @@
 #include "engine/printer/VORNPrinter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/interpreter/VORNAnalyzer.h"
 #include "engine/interpreter/VORNInterpreter.h"
 #include "engine/interpreter/VORNOptionCenter.h"
+#include "engine/mcs/VORNEquation.h"
+#include "engine/mcs/VORNMCSManager.h"
+#include "engine/mcs/VORNMCSNode.h"
+#include "engine/mcs/VORNMCSSet.h"
+#include "engine/mcs/VORNSystem.h"
+#include "engine/mcs/VORNVariable.h"
+#include "engine/mcs/VORNWalkObserver.h"
 #include "engine/model/VORNCCFGroup.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNModel.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "engine/quantification/VORNHandle.h"
 #include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVAttribute.h"
 #include "support/core/DRUVConstant.h"
@@ -317,6 +327,322 @@ void VORNPrinter::PrintNumbersOfParents(DRUVContainer* events, DRUVStream* strea
     stream->Put('\t');
     stream->Putln(VORNAnalyzer::GetNumberOfParents(event));
   });
+}
+
+// ---- Tables of the minimal cutsets ----------------------------------------------------------
+
+namespace {
+
+// The importance columns: header, flag, and the value of an event.
+struct ImportanceColumn {
+  const char* header;
+  VORNPrinter::Flag flag;
+  double (VORNHandle::*value)(const VORNEvent* event) const;
+};
+
+// The minimal-cutset leaves below the node, depth first, then-son before
+// else-son. The recursion goes down then-sons only, so its depth is the
+// order of the cutsets, not the length of the else-chains.
+void CollectLeaves(VORNMCSNode* node, std::vector<VORNMCSNode*>& leaves) {
+  while (node->IsInternal()) {
+    CollectLeaves(node->GetThenSon(), leaves);
+    node = node->GetElseSon();
+  }
+  if (node->IsMinimalCutsetLeaf()) leaves.push_back(node);
+}
+
+void AppendNumber(std::string& line, const char* format, double value) {
+  char text[64];
+  int n = std::snprintf(text, sizeof text, format, value);
+  line.append(text, static_cast<std::size_t>(std::min<int>(n, sizeof text - 1)));
+}
+
+void AppendNumber(std::string& line, int value) {
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%d", value);
+  line.append(text, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+void VORNPrinter::PrintTopEventProbability(VORNEvent* top, VORNHandle* handle, double t,
+                                           DRUVStream* stream) {
+  stream->Putln("top-event\tmission-time\tprobability");
+  stream->Put(top->GetName());
+  stream->Put('\t');
+  stream->Put(t);
+  stream->Put('\t');
+  stream->Putln(handle->GetTopEventProbability());
+}
+
+void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContainer* events,
+                                                      VORNHandle* handle, double t,
+                                                      DRUVStream* stream) {
+  static const ImportanceColumn kColumns[] = {
+      {"\tPr", PROBABILITY, &VORNHandle::GetProbabilityOfBasicEvent},
+      {"\tPr|1", CONDITIONAL_PROBABILITY_1, nullptr},
+      {"\tPr|0", CONDITIONAL_PROBABILITY_0, nullptr},
+      {"\tMIF", MARGINAL_IMPORTANCE_FACTOR, &VORNHandle::GetMarginalImportanceFactorOfBasicEvent},
+      {"\tCIF", CRITICAL_IMPORTANCE_FACTOR, &VORNHandle::GetCriticalImportanceFactorOfBasicEvent},
+      {"\tDIF", DIAGNOSIS_IMPORTANCE_FACTOR,
+       &VORNHandle::GetDiagnosisImportanceFactorOfBasicEvent},
+      {"\tRAW", RISK_ACHIEVEMENT_WORTH, &VORNHandle::GetRiskAchievementWorthOfBasicEvent},
+      {"\tRRW", RISK_REDUCTION_WORTH, &VORNHandle::GetRiskReductionWorthOfBasicEvent},
+      {"\tFV", FUSSELL_VESELY_FACTOR,
+       &VORNHandle::GetFusselVeselyImportanceFactorOfBasicEvent},
+  };
+  PrintTopEventProbability(top, handle, t, stream);
+  stream->Put("basic-event");
+  if (GetFlag(NUMBER_OF_OCCURRENCES)) stream->Put("\toccurrences");
+  for (const ImportanceColumn& column : kColumns) {
+    if (GetFlag(column.flag)) stream->Put(column.header);
+  }
+  stream->Putln();
+  ForEachItem(events, [&](void* item) {
+    auto* event = static_cast<VORNEvent*>(item);
+    stream->Put(event->GetName());
+    if (GetFlag(NUMBER_OF_OCCURRENCES)) {
+      stream->Put('\t');
+      stream->Put(handle->GetNumberOfOccurrencesOfBasicEvent(event));
+    }
+    for (const ImportanceColumn& column : kColumns) {
+      if (!GetFlag(column.flag)) continue;
+      double value = 0;
+      if (column.flag == CONDITIONAL_PROBABILITY_1) {
+        value = handle->GetConditionalProbabilityOfBasicEvent(event, true);
+      } else if (column.flag == CONDITIONAL_PROBABILITY_0) {
+        value = handle->GetConditionalProbabilityOfBasicEvent(event, false);
+      } else {
+        value = (handle->*column.value)(event);
+      }
+      stream->Put('\t');
+      stream->Put(value);
+    }
+    stream->Putln();
+  });
+}
+
+// Millions of cutsets must cost their output, not their formatting: the
+// names are turned into their written form once per entry, each event's
+// rank in name order is computed once, and each line is built in one
+// buffer and written in one piece. The leaves are sorted stably, which
+// keeps the walk order among equal probabilities.
+void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
+  int highestOrder = 0;
+  set->ComputeHighestOrderOfMinimalCutsets(highestOrder);
+  if (highestOrder <= 0) return;
+  VORNMCSManager* manager = set->GetManager();
+  set->SetWeightsOfLeavesAsCutsetProbabilities();
+  double sum = 0;
+  set->ComputeSumOfMinimalCutsetProbabilities(sum);
+
+  std::vector<VORNMCSNode*> leaves;
+  CollectLeaves(set->GetRootNode(), leaves);
+  std::stable_sort(leaves.begin(), leaves.end(), [](const VORNMCSNode* a, const VORNMCSNode* b) {
+    return a->CompareWeights(b) < 0;
+  });
+
+  // Written names and name ranks of the entries the tree can refer to.
+  int highest = std::max(manager->GetIndexOfHighestEntry(), 0);
+  std::vector<std::string> names(static_cast<std::size_t>(highest) + 1);
+  std::vector<int> byName;
+  for (int i = 0; i <= highest; ++i) {
+    VORNEvent* event = manager->GetEvent(i);
+    if (event == nullptr) continue;
+    DRUVStream::AppendWrittenText(names[static_cast<std::size_t>(i)], event->GetName());
+    byName.push_back(i);
+  }
+  std::stable_sort(byName.begin(), byName.end(), [manager](int a, int b) {
+    return DRUVRawString::Compare(manager->GetEvent(a)->GetName(),
+                                  manager->GetEvent(b)->GetName()) < 0;
+  });
+  std::vector<int> rankOfEntry(static_cast<std::size_t>(highest) + 1, 0);
+  for (std::size_t r = 0; r < byName.size(); ++r) {
+    rankOfEntry[static_cast<std::size_t>(byName[r])] = static_cast<int>(r);
+  }
+
+  const int digits = stream->GetSignificantDigitNumber();
+  char realFormat[16];
+  std::snprintf(realFormat, sizeof realFormat, "%%.%dg", digits);
+  std::vector<int> events;
+  std::string line;
+  int rank = 0;
+  for (VORNMCSNode* leaf : leaves) {
+    ++rank;
+    events.clear();
+    for (const VORNMCSNode* node = leaf; node->GetParent() != nullptr; node = node->GetParent()) {
+      const VORNMCSNode* parent = node->GetParent();
+      if (parent->GetThenSon() == node) events.push_back(parent->GetIndex());
+    }
+    std::sort(events.begin(), events.end(), [&rankOfEntry](int a, int b) {
+      return rankOfEntry[static_cast<std::size_t>(a)] < rankOfEntry[static_cast<std::size_t>(b)];
+    });
+    line.clear();
+    auto separate = [&line]() {
+      if (!line.empty()) line.push_back('\t');
+    };
+    if (GetFlag(MINIMAL_CUTSET_RANK)) AppendNumber(line, rank);
+    if (GetFlag(MINIMAL_CUTSET_ORDER)) {
+      separate();
+      AppendNumber(line, static_cast<int>(events.size()));
+    }
+    if (GetFlag(MINIMAL_CUTSET_PROBABILITY)) {
+      separate();
+      AppendNumber(line, realFormat, leaf->GetWeight());
+    }
+    if (GetFlag(MINIMAL_CUTSET_CONTRIBUTION)) {
+      separate();
+      AppendNumber(line, realFormat, sum == 0 ? 0.0 : leaf->GetWeight() / sum);
+    }
+    // Names are separated by tabs, and from the numbers before them.
+    bool first = line.empty();
+    for (int index : events) {
+      if (!first) line.push_back('\t');
+      first = false;
+      if (index >= 0 && index <= highest) line += names[static_cast<std::size_t>(index)];
+    }
+    line.push_back('\n');
+    stream->Write(line.data(), line.size());
+  }
+  stream->Flush();
+  set->ResetWeightsOfLeaves();
+}
+
+void VORNPrinter::PrintOrdersOfMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
+  int* counts = nullptr;
+  int highest = 0;
+  int total = 0;
+  set->ComputeOrdersOfMinimalCutsets(counts, highest, total);
+  stream->Putln("order\t#MCS");
+  for (int k = 0; k <= highest; ++k) {
+    if (counts[k] == 0) continue;
+    stream->Put(k);
+    stream->Put('\t');
+    stream->Putln(counts[k]);
+  }
+  stream->Put("total\t");
+  stream->Putln(total);
+  delete[] counts;
+}
+
+void VORNPrinter::PrintNumberOfOccurrencesOfVariablesInMinimalCutsets(VORNMCSSet* set,
+                                                                      DRUVStream* stream) {
+  int* counts = nullptr;
+  int highest = 0;
+  int total = 0;
+  set->ComputeNumberOfOccurrencesOfVariablesInMinimalCutsets(counts, highest, total);
+  VORNMCSManager* manager = set->GetManager();
+  stream->Putln("event\t#occurrences");
+  for (int i = 1; i <= highest; ++i) {
+    VORNEvent* event = manager->GetEvent(i);
+    if (event == nullptr) continue;
+    stream->Put(event->GetName());
+    stream->Put('\t');
+    stream->Putln(counts != nullptr ? counts[i] : 0);
+  }
+  stream->Put("total\t");
+  stream->Putln(total);
+  delete[] counts;
+}
+
+void VORNPrinter::PrintWalkObserver(VORNWalkObserver* observer, DRUVStream* stream) {
+  auto line = [stream](const char* label, long value) {
+    stream->Put(label);
+    stream->Putln(value);
+  };
+  stream->Putln("Model");
+  stream->Put("top-event\t");
+  stream->Putln(observer->GetTopEventName());
+  line("#gates\t", observer->GetNumberOfGates());
+  line("#basic-events\t", observer->GetNumberOfBasicEvents());
+  line("#modules\t", observer->GetNumberOfModules());
+  stream->Putln();
+  stream->Putln("Cutoff");
+  line("maximum-order\t", observer->GetMaximumOrder());
+  stream->Put("minimum-probability\t");
+  stream->Putln(observer->GetMinimumProbability());
+  stream->Putln();
+  stream->Putln("Choices");
+  line("#unit\t", observer->GetNumberOfUnitPropagations());
+  line("#cutoff\t", observer->GetNumberOfCutoffAssignments());
+  line("#branching\t", observer->GetNumberOfBranchings());
+  stream->Putln();
+  stream->Putln("Branches");
+  line("#dead-ends\t", observer->GetNumberOfDeadEnds());
+  line("#cutoffs\t", observer->GetNumberOfCutoffs());
+  line("#non-minimal-cutsets\t", observer->GetNumberOfNonMinimalCutsets());
+  line("#minimal-cutsets\t", observer->GetNumberOfMinimalCutsets());
+  stream->Putln();
+  stream->Putln("Assignments");
+  line("#assignments\t", observer->GetNumberOfAssignments());
+  stream->Putln("name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments");
+  VORNSystem* system = observer->GetSystem();
+  int n = system != nullptr ? system->GetNumberOfVariables() : 0;
+  for (int i = 0; i < n; ++i) {
+    VORNVariable* variable = system->GetVariable(i);
+    _PutVariableName(variable, stream);
+    stream->Put('\t');
+    stream->Put(variable->GetNumberOfOccurrences());
+    stream->Put('\t');
+    stream->Put(variable->GetHighestEventProbability());
+    stream->Put('\t');
+    stream->Put(variable->GetHighestCutsetProbability());
+    stream->Put('\t');
+    stream->Putln(variable->GetAssignmentCount());
+  }
+  stream->Putln();
+  stream->Putln("Running Times");
+  stream->Put("seconds\t");
+  stream->Putln(observer->GetRunningTime());
+}
+
+// ---- Systems ----------------------------------------------------------------------------------
+
+void VORNPrinter::PrintSystemStatistics(VORNSystem* system, DRUVStream* stream) {
+  stream->Put("#gates\t");
+  stream->Putln(system->GetNumberOfEquations());
+  stream->Put("#basic-events\t");
+  stream->Putln(system->GetNumberOfVariables() - system->GetNumberOfEquations());
+}
+
+void VORNPrinter::PrintDataOfVariables(VORNSystem* system, DRUVStream* stream, VariableRow row,
+                                       const char* header, const char* footer) {
+  if (header != nullptr) stream->Put(header);
+  for (int i = 0; i < system->GetNumberOfVariables(); ++i) {
+    (this->*row)(system->GetVariable(i), stream);
+  }
+  if (footer != nullptr) stream->Put(footer);
+  stream->Flush();
+}
+
+void VORNPrinter::PrintValueOfVariable(VORNVariable* variable, DRUVStream* stream) {
+  _PutVariableName(variable, stream);
+  stream->Put('\t');
+  stream->Putln(variable->GetCutsetValue() ? 1 : 0);
+}
+
+void VORNPrinter::PrintOccurrencesOfVariable(VORNVariable* variable, DRUVStream* stream) {
+  _PutVariableName(variable, stream);
+  stream->Put('\t');
+  stream->Put(variable->GetNumberOfOccurrences());
+  for (int i = 0; i < variable->GetNumberOfPositiveOccurrences(); ++i) {
+    stream->Put('\t');
+    _PutVariableName(variable->GetPositiveOccurrence(i)->GetFanout(), stream);
+  }
+  for (int i = 0; i < variable->GetNumberOfNegativeOccurrences(); ++i) {
+    stream->Put("\t-");
+    _PutVariableName(variable->GetNegativeOccurrence(i)->GetFanout(), stream);
+  }
+  stream->Putln();
+}
+
+void VORNPrinter::_PutVariableName(VORNVariable* variable, DRUVStream* stream) {
+  if (variable == nullptr) return;
+  if (variable->GetName() != nullptr) {
+    stream->Put(variable->GetName());
+  } else {
+    stream->Put(variable->GetNumber());
+  }
 }
 
 // ---- Model export ------------------------------------------------------------------------

@@ -20,6 +20,11 @@ class DRUVXMLDocument;
 class DRUVXMLNode;
 class VORNCCFGroup;
 class VORNEvent;
+class VORNHandle;
+class VORNMCSSet;
+class VORNSystem;
+class VORNVariable;
+class VORNWalkObserver;
 class VORNGate;
 class VORNInterpreter;
 class VORNModel;
@@ -35,6 +40,47 @@ class VORNPrinter : public DRUVXMLPrinter {
   VORNInterpreter* GetInterpreter() const { return interpreter_; }
   VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
   void UpdateOptionCenter();
+
+  // ---- Print flags ---------------------------------------------------------------
+  // Each flag is named after the option that sets it. Commands set the flags
+  // they use right before printing; a flag keeps its last value otherwise
+  // (all off, and both counts 0, at construction).
+  enum Flag : int {
+    MINIMAL_CUTSET_RANK,
+    MINIMAL_CUTSET_ORDER,
+    MINIMAL_CUTSET_PROBABILITY,
+    MINIMAL_CUTSET_CONTRIBUTION,
+    NUMBER_OF_OCCURRENCES,
+    PROBABILITY,
+    CONDITIONAL_PROBABILITY_1,
+    CONDITIONAL_PROBABILITY_0,
+    MARGINAL_IMPORTANCE_FACTOR,
+    CRITICAL_IMPORTANCE_FACTOR,
+    DIAGNOSIS_IMPORTANCE_FACTOR,
+    RISK_ACHIEVEMENT_WORTH,
+    RISK_REDUCTION_WORTH,
+    FUSSELL_VESELY_FACTOR,
+    MEAN,
+    STANDARD_DEVIATION,
+    CONFIDENCE_RANGE,
+    ERROR_FACTOR,
+    PARAMETER_SENSITIVITY,
+    BASIC_EVENT_SENSITIVITY,
+    UNAVAILABILITY,
+    AVERAGE_UNAVAILABILITY,
+    CONDITIONAL_FAILURE_INTENSITY,
+    AVERAGE_CONDITIONAL_FAILURE_INTENSITY,
+    UNRELIABILITY,
+    PROBABILITY_OF_FAILURE_PER_HOUR,
+    SAFETY_INTEGRITY_LEVEL,
+    NUMBER_OF_FLAGS,
+  };
+  bool GetFlag(Flag flag) const { return flags_[flag]; }
+  void SetFlag(Flag flag, bool value) { flags_[flag] = value; }
+  int GetNumberOfQuantiles() const { return numberOfQuantiles_; }
+  void SetNumberOfQuantiles(int n) { numberOfQuantiles_ = n; }
+  int GetNumberOfBins() const { return numberOfBins_; }
+  void SetNumberOfBins(int n) { numberOfBins_ = n; }
 
   // ---- Options -----------------------------------------------------------------
   // One option as a set command holding one option element:
@@ -71,6 +117,52 @@ class VORNPrinter : public DRUVXMLPrinter {
   // count the parent analyser left on it.
   //   NAME<TAB>COUNT
   void PrintNumbersOfParents(DRUVContainer* events, DRUVStream* stream);
+
+  // ---- Tables of the minimal cutsets ------------------------------------------------
+  // The header and the top event's name, t and its probability as last
+  // computed:
+  //   top-event<TAB>mission-time<TAB>probability
+  //   TOP<TAB>T<TAB>P
+  void PrintTopEventProbability(VORNEvent* top, VORNHandle* handle, double t, DRUVStream* stream);
+  // The two lines above, a header "basic-event" followed by the enabled
+  // columns (occurrences, Pr, Pr|1, Pr|0, MIF, CIF, DIF, RAW, RRW, FV), and
+  // one row per event of the container, in its order, with the handle's
+  // values of the enabled columns.
+  void PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContainer* events,
+                                           VORNHandle* handle, double t, DRUVStream* stream);
+  // One line per minimal cutset, by decreasing probability (equal ones in
+  // the order of the tree walk, then-son first): the enabled fields among
+  // rank, order, probability and contribution (probability over the sum of
+  // all cutset probabilities, 0 when that sum is 0), then the cutset's
+  // events sorted by name; no header. Nothing when the set has no cutset or
+  // only the empty one. The tree's leaf weights are 0 again afterwards.
+  // The lines are written whole and flushed at the end, so that the time
+  // goes to the output even for millions of cutsets.
+  void PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream);
+  //   order<TAB>#MCS, one line per order 0..highest (count > 0), total<TAB>N
+  void PrintOrdersOfMinimalCutsets(VORNMCSSet* set, DRUVStream* stream);
+  //   event<TAB>#occurrences, one line per manager entry that has an event
+  //   (entries 1..highest), total<TAB>SUM
+  void PrintNumberOfOccurrencesOfVariablesInMinimalCutsets(VORNMCSSet* set, DRUVStream* stream);
+  // The sections Model, Cutoff, Choices, Branches, Assignments (with one
+  // line per variable of the observer's system) and Running Times.
+  void PrintWalkObserver(VORNWalkObserver* observer, DRUVStream* stream);
+
+  // ---- Systems ----------------------------------------------------------------------
+  //   #gates<TAB>EQUATIONS
+  //   #basic-events<TAB>VARIABLES - EQUATIONS
+  void PrintSystemStatistics(VORNSystem* system, DRUVStream* stream);
+  // A row operation writes one line for one variable.
+  using VariableRow = void (VORNPrinter::*)(VORNVariable* variable, DRUVStream* stream);
+  // The header (when not null), one row per variable in index order, the
+  // footer (when not null), then a flush.
+  void PrintDataOfVariables(VORNSystem* system, DRUVStream* stream, VariableRow row,
+                            const char* header, const char* footer);
+  //   NAME<TAB>0|1 (the variable's value in the cutset valuation)
+  void PrintValueOfVariable(VORNVariable* variable, DRUVStream* stream);
+  //   NAME<TAB>COUNT, then <TAB>FANOUT per positive occurrence and
+  //   <TAB>-FANOUT per negative one
+  void PrintOccurrencesOfVariable(VORNVariable* variable, DRUVStream* stream);
 
   // ---- Model export ---------------------------------------------------------------
   // A new document (owned by the caller) that the model reader reads back
@@ -127,6 +219,12 @@ class VORNPrinter : public DRUVXMLPrinter {
  private:
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);
 
+  // Writes the name of a system variable, or its number when it has none.
+  void _PutVariableName(VORNVariable* variable, DRUVStream* stream);
+
   VORNInterpreter* interpreter_ = nullptr;    // not owned
   VORNOptionCenter* optionCenter_ = nullptr;  // not owned; set by UpdateOptionCenter
+  bool flags_[NUMBER_OF_FLAGS] = {};          // print flags, by Flag
+  int numberOfQuantiles_ = 0;                 // "number-of-quantiles"
+  int numberOfBins_ = 0;                      // "number-of-bins"
 };

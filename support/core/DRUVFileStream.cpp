@@ -60,27 +60,16 @@ void DRUVFileStream::Put(char c) {
 
 void DRUVFileStream::Put(const char* text) {
   if (input_ || file_ == nullptr || text == nullptr) return;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p != '\\') {
-      Put(*p);
-      continue;
-    }
-    char next = p[1];
-    if (next == '\0') {
-      Put('\\');
-      return;
-    }
-    ++p;
-    switch (next) {
-      case '"': Put('"'); break;
-      case '\\': Put('\\'); break;
-      case 'n': Put('\n'); break;
-      case 't': Put('\t'); break;
-      default:
-        Put('\\');
-        Put(next);
-    }
-  }
+  std::string written;
+  AppendWrittenText(written, text);
+  Write(written.data(), written.size());
+}
+
+void DRUVFileStream::Write(const char* data, std::size_t size) {
+  if (input_ || file_ == nullptr || size == 0) return;
+  std::fwrite(data, 1, size, file_);
+  if (traceStream_ == nullptr) return;
+  for (std::size_t i = 0; i < size; ++i) traceStream_->Put(data[i]);
 }
 
 void DRUVFileStream::Put(int i) {

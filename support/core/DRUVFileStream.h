@@ -32,6 +32,7 @@ class DRUVFileStream : public DRUVStream {
   void Put(double x) override;
   void Put(const char* format, double x) override;
   void Put(const char* text) override;
+  void Write(const char* data, std::size_t size) override;
   void Flush() override;
   void Close() override;
 

@@ -30,3 +30,28 @@ void DRUVStream::Put(DRUVConstant* constant) {
     default: Put("nil");
   }
 }
+
+void DRUVStream::AppendWrittenText(std::string& buffer, const char* text) {
+  if (text == nullptr) return;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != '\\') {
+      buffer.push_back(*p);
+      continue;
+    }
+    char next = p[1];
+    if (next == '\0') {
+      buffer.push_back('\\');
+      return;
+    }
+    ++p;
+    switch (next) {
+      case '"': buffer.push_back('"'); break;
+      case '\\': buffer.push_back('\\'); break;
+      case 'n': buffer.push_back('\n'); break;
+      case 't': buffer.push_back('\t'); break;
+      default:
+        buffer.push_back('\\');
+        buffer.push_back(next);
+    }
+  }
+}

@@ -5,7 +5,9 @@
 // Putln writes a line feed and flushes, so every line reaches its file at
 // once. A trace stream, when set, receives a copy of every character.
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 class DRUVConstant;
 class DRUVString;
@@ -30,6 +32,16 @@ class DRUVStream {
   virtual void Put(const char* text) {}
   virtual void Flush() {}
   virtual void Close() {}
+  // Writes the bytes as they stand, without the backslash interpretation of
+  // the text output; for text already turned into its written form.
+  virtual void Write(const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) Put(data[i]);
+  }
+  // Appends to the buffer what the text output writes for the text: a
+  // backslash before a double quote, a backslash, n or t writes a double
+  // quote, a backslash, a line feed or a tab; any other backslash pair
+  // stands as it is, and so does a final backslash.
+  static void AppendWrittenText(std::string& buffer, const char* text);
 
   // A line feed, then Flush.
   void Putln();
