@@ -10,8 +10,10 @@ build:
 	cmake --build --preset release -j $(JOBS)
 
 demo: build
+	cd examples && ../build/release/bin/vorn analysis.xml
+	@for f in cutsets probability importance; do \
+	  echo "--- examples/analysis-$$f.txt"; cat examples/analysis-$$f.txt; done
 	cd examples && ../build/release/bin/vorn demo.xml models.xml
-	@echo "--- examples/models-probabilities.txt"; cat examples/models-probabilities.txt
 
 test: build
 	ctest --preset release -j $(JOBS)

@@ -9,6 +9,12 @@
 #                              normalizing, and the processor time of the
 #                              steps, of module detection and of grouping
 #                              (vorn-rewrite)
+#   bench/run.sh mcs [MODEL...]  the whole analysis of each industrial model
+#                              (or of the models given): load, build the
+#                              minimal cutsets without cutoff, compute the
+#                              top-event probability, print every cutset to
+#                              a file; the cutsets by order and the
+#                              probability are shown beside the figures
 #
 # Results are printed as a table; bench/RESULTS.md records them by hand.
 set -euo pipefail
@@ -47,7 +53,41 @@ normalize_script() {  # model file, top event, script file
 XML
 }
 
+mcs_script() {  # model file, top event, script file
+  cat >"$3" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <build> <minimal-cutsets top-event="$2"/> </build>
+  <compute>
+    <probability top-event="$2" output="$out/probability.txt"/>
+    <orders top-event="$2" output="$out/orders.txt"/>
+  </compute>
+  <print> <minimal-cutsets top-event="$2" output="$out/cutsets.txt"/> </print>
+</vorn>
+XML
+}
+
 case "$what" in
+  mcs)
+    shift || true
+    models=("$@")
+    if [ ${#models[@]} -eq 0 ] && [ -d "$root/../shared/models/industrial" ]; then
+      models=("$root"/../shared/models/industrial/*.xml)
+    fi
+    printf '%-10s %10s %8s %8s %12s %12s  %s\n' model cutsets "wall s" "peak MB" "cutsets/s" \
+      probability "by order (1, 2, ...)"
+    for model in "${models[@]}"; do
+      mcs_script "$model" r1 "$out/mcs.xml"
+      read -r secs mb < <(measure "$out/mcs.xml")
+      lines=$(wc -l <"$out/cutsets.txt")
+      printf '%-10s %10s %8s %8s %12s %12s  %s\n' "$(basename "$model" .xml)" "$lines" "$secs" "$mb" \
+        "$(awk -v n="$lines" -v s="$secs" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')" \
+        "$(awk 'NR == 2 { print $3 }' "$out/probability.txt")" \
+        "$(awk 'NR > 1 && $1 != "total" { c[$1] = $2; if ($1 > h) h = $1 }
+                END { for (k = 1; k <= h; ++k) printf "%d ", c[k] + 0 }' "$out/orders.txt")"
+    done
+    ;;
   load)
     printf '%-28s %10s %10s %10s\n' model "size MB" "wall s" "peak MB"
     for n in 1000 10000 100000; do
@@ -105,5 +145,5 @@ case "$what" in
       done
     fi
     ;;
-  *) echo "usage: bench/run.sh [load|normalize]" >&2; exit 2 ;;
+  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]]" >&2; exit 2 ;;
 esac
