@@ -8,6 +8,7 @@
 #include "engine/interpreter/VORNOptionCenter.h"
 #include "engine/mcs/VORNCutoff.h"
 #include "engine/mcs/VORNMCSManager.h"
+#include "engine/mcs/VORNMCSNode.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNSystemBuilder.h"
@@ -71,7 +72,6 @@ const CheckCommand kCheckCommands[] = {
 // anything: they are accepted and do nothing, so that scripts written for
 // the whole engine already run through.
 const char* const kComputeCommands[] = {"sensitivity", "failure-intensity", nullptr};
-const char* const kPrintCommands[] = {"system", nullptr};
 
 // The flags of the minimal-cutset listing and of the importance table, in
 // the order their options are read.
@@ -359,8 +359,24 @@ void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const cha
     Trace("  #Gates      %d\n", system->GetNumberOfEquations());
     Trace("  #BE         %d\n", system->GetNumberOfAtomicVariables());
     Trace("  #Modules    %d\n", system->GetNumberOfModules());
+    // Cutsets kept from an earlier build are stored expanded into basic
+    // events, while this search stores cutsets of module variables, which
+    // would not meet them: expanded, a module's cutsets would be added a
+    // second time. The search then fills a tree of its own, whose expanded
+    // cutsets join the kept ones, each once.
+    VORNHandle* kept = system->GetNumberOfModules() > 0 ? top->GetHandle(mcsHandle) : nullptr;
+    VORNMCSNode* keptTree = nullptr;
+    if (kept != nullptr && kept->GetType() == VORNHandle::MINIMAL_CUTSETS &&
+        kept->GetMCSSet()->GetRootNode() != nullptr &&
+        !kept->GetMCSSet()->GetRootNode()->IsUndevelopedLeaf()) {
+      keptTree = kept->GetMCSSet()->TakeRootNode(mcsManager_->NewUndevelopedLeaf());
+    }
     _BuildMinimalCutsets(error, top, system, mcsHandle, cutoff);
     walker_->ExpandMinimalCutsets(top, system, mcsHandle, cutoff);
+    if (keptTree != nullptr) {
+      walker_->AddMinimalCutsets(keptTree, kept->GetMCSSet()->GetRootNode());
+      kept->GetMCSSet()->SetRootNode(keptTree);
+    }
     timer->Stop();
     VORNWalkObserver* observer = walker_->GetObserver();
     observer->SetTopEventName(top->GetName());
@@ -464,6 +480,8 @@ void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
       _DownloadCommandPrintNumbersOfParents(error, child);
     } else if (child->IsNodeOfName("modules")) {
       _DownloadCommandPrintModules(error, child);
+    } else if (child->IsNodeOfName("system")) {
+      _DownloadCommandPrintSystem(error, child);
     } else if (child->IsNodeOfName("occurrences-of-variables")) {
       _DownloadCommandPrintDataOfVariables(error, child, false);
     } else if (child->IsNodeOfName("values-of-variables")) {
@@ -484,7 +502,7 @@ void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
       _DownloadCommandPrintOption(error, child);
     } else if (child->IsNodeOfName("options")) {
       _DownloadCommandPrintOptions(error, child);
-    } else if (!child->IsComment() && !IsOneOf(child, kPrintCommands)) {
+    } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a print command option", child);
     }
@@ -877,6 +895,33 @@ void VORNInterpreter::_DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNo
     printer_->PrintDataOfVariables(handle->GetSystem(), stream,
                                    &VORNPrinter::PrintOccurrencesOfVariable, "occurrences\n",
                                    nullptr);
+  }
+  _CloseOutputStream(error, stream);
+}
+
+// The format is read before the output, so that a wrong format leaves any
+// existing output file as it was.
+void VORNInterpreter::_DownloadCommandPrintSystem(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::SYSTEM, handle);
+  if (handle == nullptr) return;
+  const char* format = nullptr;
+  _DownloadOptionFormat(error, element, format);
+  if (format == nullptr) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  VORNSystem* system = handle->GetSystem();
+  if (DRUVRawString::IsEqual(format, "excel")) {
+    printer_->PrintSystemAtExcelFormat(system, stream);
+  } else if (DRUVRawString::IsEqual(format, "varlo")) {
+    printer_->PrintSystemAtVarloFormat(system, stream);
+  } else {
+    DRUVXMLDocument* document = nullptr;
+    printer_->UploadSystem(error, system, document);
+    printer_->SetDepth(0);
+    printer_->PrintDocument(document, stream);
+    delete document;
   }
   _CloseOutputStream(error, stream);
 }

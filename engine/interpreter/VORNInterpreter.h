@@ -183,6 +183,10 @@ class VORNInterpreter {
   void _DownloadCommandPrintWalkStatistics(int& error, DRUVXMLNode* element);
   void _DownloadCommandPrintSystemStatistics(int& error, DRUVXMLNode* element);
   void _DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNode* element, bool values);
+  // print system: the handle's system in the "format" option's form
+  // ("open-psa" document, "excel" listing, "varlo" equations), read in the
+  // order top-event, handle, format, output.
+  void _DownloadCommandPrintSystem(int& error, DRUVXMLNode* element);
   // Sets the random deviates of the handle's parameters, then of its basic
   // events, to their central values.
   void _ResetRandomDeviatesOfHandle(VORNHandle* handle);

@@ -22,6 +22,12 @@ void VORNMCSSet::SetRootNode(VORNMCSNode* node) {
   root_ = node;
 }
 
+VORNMCSNode* VORNMCSSet::TakeRootNode(VORNMCSNode* node) {
+  VORNMCSNode* former = root_;
+  root_ = node;
+  return former;
+}
+
 VORNMCSBasicEvent* VORNMCSSet::GetBasicEvent(int index) const {
   return index >= 0 && index < tableSize_ ? basicEvents_[index] : nullptr;
 }

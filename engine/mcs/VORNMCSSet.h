@@ -32,6 +32,9 @@ class VORNMCSSet {
   // Nothing when the node is the current root; otherwise the current tree
   // is freed and the node becomes the root.
   void SetRootNode(VORNMCSNode* node);
+  // The node becomes the root and the former tree is handed to the caller,
+  // who then owns it (it is not freed).
+  VORNMCSNode* TakeRootNode(VORNMCSNode* node);
 
   // The manager's lowest and highest active entry indices when the table
   // was last built (0 before).

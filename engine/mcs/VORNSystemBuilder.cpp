@@ -26,9 +26,48 @@ VORNEvent* VORNSystemBuilder::_Dereference(VORNEvent* event) {
   return event;
 }
 
+// A module stands for its cutsets, which say when it is true: a module that
+// the cone also uses negated would be taken as false whenever none of its
+// cutsets is in the current one, which is not what its negation means. Such
+// a module is developed in place, like any gate.
 bool VORNSystemBuilder::_IsAtomicEvent(VORNEvent* event) const {
   if (event->GetDefinition() == nullptr) return true;
-  return modules_ && event != top_ && event != target_ && VORNModuleRecord::IsModuleEvent(event);
+  return modules_ && event != top_ && event != target_ && VORNModuleRecord::IsModuleEvent(event) &&
+         negated_.count(event) == 0;
+}
+
+void VORNSystemBuilder::_CollectNegatedEvents(VORNEvent* target) {
+  negated_.clear();
+  std::vector<VORNEvent*> events{target};
+  std::vector<VORNEvent*> entered{target};
+  std::vector<VORNGate*> nodes;
+  target->SetFlag(1);
+  while (!events.empty()) {
+    VORNEvent* event = events.back();
+    events.pop_back();
+    if (event->GetDefinition() != nullptr) nodes.push_back(event->GetDefinition());
+    while (!nodes.empty()) {
+      VORNGate* node = nodes.back();
+      nodes.pop_back();
+      if (node->IsEvent()) {
+        VORNEvent* referenced = node->GetReferencedEvent();
+        if (referenced != nullptr && referenced->GetFlag() == 0) {
+          referenced->SetFlag(1);
+          entered.push_back(referenced);
+          events.push_back(referenced);
+        }
+        continue;
+      }
+      if (node->IsNegation() && node->GetChild(1) != nullptr && node->GetChild(1)->IsEvent() &&
+          node->GetChild(1)->GetReferencedEvent() != nullptr) {
+        negated_.insert(_Dereference(node->GetChild(1)->GetReferencedEvent()));
+      }
+      for (int i = 1, n = node->GetNumberOfChildren(); i <= n; ++i) {
+        if (node->GetChild(i) != nullptr) nodes.push_back(node->GetChild(i));
+      }
+    }
+  }
+  for (VORNEvent* event : entered) event->SetFlag(0);
 }
 
 void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char* name,
@@ -39,6 +78,7 @@ void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char
   top_ = top;
   target_ = _Dereference(top);
   modules_ = modules;
+  if (modules) _CollectNegatedEvents(target_);
 
   std::vector<VORNEvent*> events;
   _CollectEvents(target_, events);
@@ -86,6 +126,7 @@ void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char
   top_ = savedTop;
   target_ = savedTarget;
   modules_ = savedModules;
+  if (modules) negated_.clear();
 }
 
 // Depth first with an explicit stack: a frame per event whose definition is

@@ -12,6 +12,7 @@
 // Events are visited with their flags, which are clear again on return.
 // Counted as "VORNSystemBuilder".
 
+#include <unordered_set>
 #include <vector>
 
 class VORNEquation;
@@ -64,8 +65,12 @@ class VORNSystemBuilder {
   // A definition that is a reference to a gate-type event.
   static bool _IsAlias(const VORNEvent* event);
   // No definition; or, when modules are built, a module other than the
-  // current top and target.
+  // current top and target that no formula of the cone negates.
   bool _IsAtomicEvent(VORNEvent* event) const;
+  // Fills negated_ with the events of the target's cone (dereferenced) that
+  // some formula of the cone refers to under a "not". Flag 1 marks the
+  // events visited; all are cleared before returning.
+  void _CollectNegatedEvents(VORNEvent* target);
   // The events of the target's cone, in post-order (see BuildSystem).
   void _CollectEvents(VORNEvent* target, std::vector<VORNEvent*>& events);
   // Appends, in order, the events referenced inside a formula.
@@ -80,4 +85,5 @@ class VORNSystemBuilder {
   VORNEvent* top_ = nullptr;                // the top of the build in progress
   VORNEvent* target_ = nullptr;             // its dereferenced target
   bool modules_ = false;                    // whether modules become input variables
+  std::unordered_set<const VORNEvent*> negated_;  // events negated in the cone of a build with modules
 };

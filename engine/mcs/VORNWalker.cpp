@@ -587,6 +587,69 @@ bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
   return stored;
 }
 
+void VORNWalker::AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* tree) {
+  if (root == nullptr || tree == nullptr) return;
+  std::vector<int> elements;
+  std::vector<char> members(static_cast<std::size_t>(manager_->GetIndexOfHighestEntry()) + 1, 0);
+  _AddMinimalCutsets(root, tree, elements, members);
+}
+
+// Recurses into then-sons only and follows else-chains in a loop, so the
+// depth is the order of the cutsets.
+void VORNWalker::_AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* node,
+                                    std::vector<int>& elements, std::vector<char>& members) {
+  while (node->IsInternal()) {
+    int index = node->GetIndex();
+    elements.push_back(index);
+    members[static_cast<std::size_t>(index)] = 1;
+    _AddMinimalCutsets(root, node->then_, elements, members);
+    members[static_cast<std::size_t>(index)] = 0;
+    elements.pop_back();
+    node = node->else_;
+  }
+  if (node->IsMinimalCutsetLeaf()) _InsertMinimalCutset(root, elements, members);
+}
+
+// The storing of _StoreMinimalCutset, with the cutset given by its MCS
+// indices: members marks the elements (1), and those met on the path (2)
+// until the insertion is done.
+void VORNWalker::_InsertMinimalCutset(VORNMCSNode* root, const std::vector<int>& elements,
+                                      std::vector<char>& members) {
+  auto isMember = [&members](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < members.size() &&
+           members[static_cast<std::size_t>(index)] != 0;
+  };
+  std::vector<int> path;
+  VORNMCSNode* node = root;
+  while (node->IsInternal()) {
+    int index = node->GetIndex();
+    if (isMember(index)) {
+      members[static_cast<std::size_t>(index)] = 2;
+      path.push_back(index);
+      node = node->then_;
+    } else {
+      node = node->else_;
+    }
+  }
+  if (node->GetType() == VORNMCSNode::UNDEVELOPED_LEAF) {
+    std::vector<VORNMCSNode*> expanded;
+    for (int index : elements) {
+      if (members[static_cast<std::size_t>(index)] == 2) continue;
+      VORNMCSNode* thenSon = nullptr;
+      VORNMCSNode* elseSon = nullptr;
+      manager_->ExpandLeaf(node, index, thenSon, elseSon);
+      expanded.push_back(node);
+      node = thenSon;
+    }
+    manager_->MuteLeaf(node, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+    while (!expanded.empty()) {
+      manager_->FoldInternalNode(expanded.back(), foldMask_);
+      expanded.pop_back();
+    }
+  }
+  for (int index : path) members[static_cast<std::size_t>(index)] = 1;
+}
+
 // ---- Module expansion ----------------------------------------------------------------------
 
 void VORNWalker::ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const char* handle,

@@ -84,6 +84,13 @@ class VORNWalker {
   void ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const char* handle,
                             VORNCutoff* cutoff);
 
+  // Inserts into the tree at root each minimal cutset of tree that root
+  // does not hold yet, by the rule of the search: a cutset is not stored
+  // when the tree already holds it, or one of its subsets on its path.
+  // Both trees are read by MCS index, so they may come from different
+  // systems; tree itself is left as it is.
+  void AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* tree);
+
   VORNMCSManager* GetMCSManager() const { return manager_; }
   VORNStack* GetStack() const { return stack_; }
   VORNResolvant* GetResolvant() const { return resolvant_; }
@@ -120,6 +127,12 @@ class VORNWalker {
   void _RestoreCandidateValueOfVariable(VORNVariable* variable, int value);
   void _Backtrack();
   bool _StoreMinimalCutset(VORNMCSNode* root);
+  // AddMinimalCutsets below the node, whose path holds the indices of
+  // elements (each marked 1 in members).
+  void _AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* node, std::vector<int>& elements,
+                          std::vector<char>& members);
+  void _InsertMinimalCutset(VORNMCSNode* root, const std::vector<int>& elements,
+                            std::vector<char>& members);
 
   // ---- Module expansion -------------------------------------------------------------------
   VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold);

@@ -340,15 +340,22 @@ struct ImportanceColumn {
   double (VORNHandle::*value)(const VORNEvent* event) const;
 };
 
+// A minimal-cutset leaf and its weight, read once so that sorting does not
+// go back to the nodes.
+struct WeightedLeaf {
+  double weight;
+  VORNMCSNode* leaf;
+};
+
 // The minimal-cutset leaves below the node, depth first, then-son before
 // else-son. The recursion goes down then-sons only, so its depth is the
 // order of the cutsets, not the length of the else-chains.
-void CollectLeaves(VORNMCSNode* node, std::vector<VORNMCSNode*>& leaves) {
+void CollectLeaves(VORNMCSNode* node, std::vector<WeightedLeaf>& leaves) {
   while (node->IsInternal()) {
     CollectLeaves(node->GetThenSon(), leaves);
     node = node->GetElseSon();
   }
-  if (node->IsMinimalCutsetLeaf()) leaves.push_back(node);
+  if (node->IsMinimalCutsetLeaf()) leaves.push_back({node->GetWeight(), node});
 }
 
 void AppendNumber(std::string& line, const char* format, double value) {
@@ -436,11 +443,14 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
   double sum = 0;
   set->ComputeSumOfMinimalCutsetProbabilities(sum);
 
-  std::vector<VORNMCSNode*> leaves;
+  std::vector<WeightedLeaf> leaves;
+  int count = 0;
+  set->ComputeNumberOfMinimalCutsets(count);
+  leaves.reserve(static_cast<std::size_t>(count));
   CollectLeaves(set->GetRootNode(), leaves);
-  std::stable_sort(leaves.begin(), leaves.end(), [](const VORNMCSNode* a, const VORNMCSNode* b) {
-    return a->CompareWeights(b) < 0;
-  });
+  // Decreasing weights; the stable sort keeps the walk order among equals.
+  std::stable_sort(leaves.begin(), leaves.end(),
+                   [](const WeightedLeaf& a, const WeightedLeaf& b) { return a.weight > b.weight; });
 
   // Written names and name ranks of the entries the tree can refer to.
   int highest = std::max(manager->GetIndexOfHighestEntry(), 0);
@@ -466,8 +476,21 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
   std::snprintf(realFormat, sizeof realFormat, "%%.%dg", digits);
   std::vector<int> events;
   std::string line;
+  // Sorted lines come in runs of equal probability: the texts of the last
+  // weight are kept.
+  double lastWeight = 0;
+  std::string probabilityText;
+  std::string contributionText;
   int rank = 0;
-  for (VORNMCSNode* leaf : leaves) {
+  for (const WeightedLeaf& item : leaves) {
+    VORNMCSNode* leaf = item.leaf;
+    if (rank == 0 || !(item.weight == lastWeight)) {
+      lastWeight = item.weight;
+      probabilityText.clear();
+      contributionText.clear();
+      AppendNumber(probabilityText, realFormat, item.weight);
+      AppendNumber(contributionText, realFormat, sum == 0 ? 0.0 : item.weight / sum);
+    }
     ++rank;
     events.clear();
     for (const VORNMCSNode* node = leaf; node->GetParent() != nullptr; node = node->GetParent()) {
@@ -488,11 +511,11 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
     }
     if (GetFlag(MINIMAL_CUTSET_PROBABILITY)) {
       separate();
-      AppendNumber(line, realFormat, leaf->GetWeight());
+      line += probabilityText;
     }
     if (GetFlag(MINIMAL_CUTSET_CONTRIBUTION)) {
       separate();
-      AppendNumber(line, realFormat, sum == 0 ? 0.0 : leaf->GetWeight() / sum);
+      line += contributionText;
     }
     // Names are separated by tabs, and from the numbers before them.
     bool first = line.empty();
@@ -823,4 +846,156 @@ void VORNPrinter::UploadCCFGroup(int& error, VORNCCFGroup* group, DRUVXMLNode*& 
     distribution->AddChild(child);
     node->AddChild(distribution);
   }
+}
+
+// ---- System export -----------------------------------------------------------------------
+
+namespace {
+
+// The variable's name as the "name" attribute, or its number when it has
+// none; nothing for a literal without variable.
+void AddVariableName(DRUVXMLNode* element, VORNVariable* variable) {
+  if (variable == nullptr) return;
+  if (variable->GetName() != nullptr) {
+    element->AddAttribute("name", variable->GetName());
+  } else {
+    element->AddAttribute("name", variable->GetNumber());
+  }
+}
+
+// The system a module variable stands for: the builder stores each module's
+// own system on the module event, under the handle name of the system that
+// uses the module, which is also that system's name. Null for any other
+// variable, and when that handle is missing or holds no system.
+VORNSystem* GetModuleSystem(VORNSystem* system, VORNVariable* variable) {
+  if (!VORNSystem::IsModuleVariable(variable) || system->GetName() == nullptr) return nullptr;
+  VORNHandle* handle = variable->GetEvent()->GetHandle(system->GetName());
+  return handle != nullptr ? handle->GetSystem() : nullptr;
+}
+
+}  // namespace
+
+void VORNPrinter::UploadSystem(int& error, VORNSystem* system, DRUVXMLDocument*& document) {
+  document = new DRUVXMLDocument();
+  document->SetDocumentType("open-psa");
+  DRUVXMLNode* root = DRUVXMLNode::NewNode("open-psa");
+  root->AddAttribute("gates", system->GetNumberOfEquations());
+  root->AddAttribute("basic-events", system->GetNumberOfAtomicVariables());
+  root->AddAttribute("modules", system->GetNumberOfModules());
+  document->AddRoot(root);
+  for (int i = 0; i < system->GetNumberOfEquations(); ++i) {
+    VORNEquation* equation = system->GetEquation(i);
+    if (equation->GetFanout() == nullptr) continue;
+    DRUVXMLNode* gate = DRUVXMLNode::NewNode("define-gate");
+    AddVariableName(gate, equation->GetFanout());
+    DRUVXMLNode* formula = DRUVXMLNode::NewNode("atleast");
+    formula->AddAttribute("min", equation->GetMin());
+    for (int j = 0; j < equation->GetSize(); ++j) {
+      VORNVariable* variable = nullptr;
+      bool polarity = true;
+      equation->GetFanin(j, variable, polarity);
+      bool input = variable != nullptr && variable->IsInputVariable();
+      DRUVXMLNode* fanin = DRUVXMLNode::NewNode(input ? "basic-event" : "gate");
+      AddVariableName(fanin, variable);
+      if (!polarity) {
+        DRUVXMLNode* negation = DRUVXMLNode::NewNode("not");
+        negation->AddChild(fanin);
+        fanin = negation;
+      }
+      formula->AddChild(fanin);
+    }
+    gate->AddChild(formula);
+    root->AddChild(gate);
+  }
+}
+
+void VORNPrinter::PrintSystemAtExcelFormat(VORNSystem* system, DRUVStream* stream) {
+  stream->Put("system\t");
+  _PutVariableName(system->GetTopVariable(), stream);
+  stream->Putln();
+  stream->Put("gates\t");
+  stream->Putln(system->GetNumberOfEquations());
+  stream->Put("basic-events\t");
+  stream->Putln(system->GetNumberOfAtomicVariables());
+  stream->Put("modules\t");
+  stream->Putln(system->GetNumberOfModules());
+  for (int i = 0; i < system->GetNumberOfEquations(); ++i) {
+    PrintEquationAtExcelFormat(system->GetEquation(i), stream);
+  }
+  stream->Flush();
+}
+
+void VORNPrinter::PrintEquationAtExcelFormat(VORNEquation* equation, DRUVStream* stream) {
+  _PutVariableName(equation->GetFanout(), stream);
+  stream->Put('\t');
+  stream->Put(equation->GetMin());
+  stream->Put('\t');
+  stream->Put(equation->GetSize());
+  for (int i = 0; i < equation->GetSize(); ++i) {
+    VORNVariable* variable = nullptr;
+    bool polarity = true;
+    equation->GetFanin(i, variable, polarity);
+    stream->Put('\t');
+    if (!polarity) stream->Put('-');
+    _PutVariableName(variable, stream);
+  }
+  stream->Putln();
+}
+
+// Module systems are written depth first, each right after its
+// "/* Module NAME */" line, with a stack of our own: one frame per system
+// being written, holding its cursor on the dictionary. A system already on
+// the stack is skipped, so handles that lead back to a system being
+// written cannot loop.
+void VORNPrinter::PrintSystemAtVarloFormat(VORNSystem* system, DRUVStream* stream) {
+  struct Frame {
+    VORNSystem* system;
+    DRUVAVLTreeCursor* cursor;
+  };
+  std::vector<Frame> frames;
+  auto writeSystem = [&](VORNSystem* written) {
+    for (int i = 0; i < written->GetNumberOfEquations(); ++i) {
+      PrintEquationAtVarloFormat(written->GetEquation(i), stream);
+    }
+    stream->Flush();
+    DRUVAVLTreeCursor* cursor = written->NewCursorOnDictionary();
+    cursor->ResetOnFirstItem();
+    frames.push_back({written, cursor});
+  };
+  writeSystem(system);
+  while (!frames.empty()) {
+    Frame frame = frames.back();
+    if (frame.cursor->IsAfterLastItem()) {
+      delete frame.cursor;
+      frames.pop_back();
+      continue;
+    }
+    auto* variable = static_cast<VORNVariable*>(frame.cursor->GetItem());
+    frame.cursor->Increment();
+    VORNSystem* module = GetModuleSystem(frame.system, variable);
+    if (module == nullptr) continue;
+    bool open = std::any_of(frames.begin(), frames.end(),
+                            [module](const Frame& f) { return f.system == module; });
+    if (open) continue;
+    stream->Put("/* Module ");
+    stream->Put(variable->GetEvent()->GetName());
+    stream->Putln(" */");
+    writeSystem(module);
+  }
+}
+
+void VORNPrinter::PrintEquationAtVarloFormat(VORNEquation* equation, DRUVStream* stream) {
+  _PutVariableName(equation->GetFanout(), stream);
+  stream->Put(" := @(");
+  stream->Put(equation->GetMin());
+  stream->Put(",[");
+  for (int i = 0; i < equation->GetSize(); ++i) {
+    VORNVariable* variable = nullptr;
+    bool polarity = true;
+    equation->GetFanin(i, variable, polarity);
+    if (i > 0) stream->Put(',');
+    if (!polarity) stream->Put('-');
+    _PutVariableName(variable, stream);
+  }
+  stream->Put("]);\n");
 }

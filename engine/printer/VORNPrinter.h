@@ -19,6 +19,7 @@ class DRUVStream;
 class DRUVXMLDocument;
 class DRUVXMLNode;
 class VORNCCFGroup;
+class VORNEquation;
 class VORNEvent;
 class VORNHandle;
 class VORNMCSSet;
@@ -215,6 +216,39 @@ class VORNPrinter : public DRUVXMLPrinter {
   //   has one, "distribution" holding the group's distribution. Null for an
   //   expanded group.
   void UploadCCFGroup(int& error, VORNCCFGroup* group, DRUVXMLNode*& node);
+
+  // ---- System export ----------------------------------------------------------------
+  // Each variable is written by its name, or by its number when it has none;
+  // a literal is its variable's name, negated by "-" in the text formats and
+  // by a "not" element in the document.
+  //
+  // A new document (owned by the caller) that the model reader reads as a
+  // fault tree of threshold gates. Document type and root "open-psa", the
+  // root carrying the counts of equations, input variables and modules:
+  //   <open-psa gates="G" basic-events="B" modules="M">
+  // then, per equation with a left member, in index order:
+  //   <define-gate name="FANOUT"><atleast min="K"> fanins </atleast></define-gate>
+  // each fanin a "basic-event" (input variable) or a "gate" element with its
+  // name, inside a "not" when negative. Module variables are inputs, hence
+  // basic events: their own systems are separate documents.
+  void UploadSystem(int& error, VORNSystem* system, DRUVXMLDocument*& document);
+  // The tab-separated listing: four lines
+  //   system<TAB>TOP, gates<TAB>G, basic-events<TAB>B, modules<TAB>M
+  // then one line per equation, in index order, and a flush. The text
+  // formats write every equation, one without left member with an empty
+  // name.
+  void PrintSystemAtExcelFormat(VORNSystem* system, DRUVStream* stream);
+  //   FANOUT<TAB>K<TAB>N<TAB>LITERAL... (N literals), flushed
+  void PrintEquationAtExcelFormat(VORNEquation* equation, DRUVStream* stream);
+  // The threshold equations in index order, a flush, then for each module
+  // variable of the dictionary (in name order) whose event holds a system
+  // handle named like this system, the line "/* Module NAME */" followed by
+  // that system in the same form, its own modules included. A module system
+  // already being written further up is not entered again.
+  void PrintSystemAtVarloFormat(VORNSystem* system, DRUVStream* stream);
+  //   FANOUT := @(K,[LITERAL,LITERAL,...]);
+  // not flushed: the system writer flushes once its equations are out.
+  void PrintEquationAtVarloFormat(VORNEquation* equation, DRUVStream* stream);
 
  private:
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);

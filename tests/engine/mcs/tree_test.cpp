@@ -192,6 +192,41 @@ TEST_F(TreeTest, CopyAndResetKeepOnlyCutsetLeaves) {
   manager->FreeTree(root);
 }
 
+// Adding the cutsets of one tree to another stores each cutset once,
+// whatever the order of its events on either path, and skips a cutset
+// that holds one already stored on its path.
+TEST_F(TreeTest, AddingCutsetsKeepsEachOnce) {
+  using Names = std::vector<std::string>;
+  VORNMCSNode* target = manager->NewUndevelopedLeaf();
+  Insert(target, {1, 2});
+  Insert(target, {3});
+  VORNMCSNode* source = manager->NewUndevelopedLeaf();
+  Insert(source, {2, 1});
+  Insert(source, {3, 4});
+  Insert(source, {4});
+
+  walker->AddMinimalCutsets(target, source);
+  EXPECT_EQ(Cutsets(target), (Names{"a b", "x", "y"}));
+  EXPECT_EQ(Cutsets(source), (Names{"a b", "x y", "y"}));
+  int size = 0;
+  manager->ComputeSizeOfTree(target, size);
+  walker->AddMinimalCutsets(target, source);
+  int again = 0;
+  manager->ComputeSizeOfTree(target, again);
+  EXPECT_EQ(again, size);
+
+  // Into an empty tree, all of them; the set hands its tree over unfreed.
+  VORNMCSSet set(manager, manager->NewUndevelopedLeaf());
+  walker->AddMinimalCutsets(set.GetRootNode(), source);
+  VORNMCSNode* taken = set.TakeRootNode(manager->NewUndevelopedLeaf());
+  EXPECT_EQ(Cutsets(taken), (Names{"a b", "x y", "y"}));
+  EXPECT_TRUE(set.GetRootNode()->IsUndevelopedLeaf());
+  set.SetRootNode(taken);
+  EXPECT_EQ(Cutsets(&set), (Names{"a b", "x y", "y"}));
+  manager->FreeTree(target);
+  manager->FreeTree(source);
+}
+
 TEST_F(TreeTest, PagesDoubleAndTheFreeListGivesNodesInOrder) {
   VORNMCSNodeTable* table = manager->GetNodeTable();
   EXPECT_EQ(table->GetNumberOfPages(), 1);
