@@ -17,6 +17,7 @@
 #                              probability are shown beside the figures
 #
 # Results are printed as a table; bench/RESULTS.md records them by hand.
+# VORN_BENCH_RUNS=N runs each script N times and keeps the fastest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${VORN_BIN:-$root/build/release/bin}"  # VORN_BIN: another build's binaries
@@ -24,12 +25,18 @@ out="$root/bench/out"
 mkdir -p "$out"
 what="${1:-load}"
 
-# Run one script; print "seconds peak-MB".
+# Run one script VORN_BENCH_RUNS times (1 by default); print "seconds
+# peak-MB" of the fastest run. On a machine shared with other work the
+# times of one program vary by tens of percent from run to run.
 measure() {
-  local script="$1"
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$bin/vorn" "$script" >"$out/stdout.txt" 2>"$out/stderr.txt" || {
-    echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
-  awk '{ printf "%s %.1f\n", $1, $2 / 1024 }' "$out/time.txt"
+  local script="$1" runs="${VORN_BENCH_RUNS:-1}" i
+  : >"$out/times.txt"
+  for ((i = 0; i < runs; ++i)); do
+    /usr/bin/time -f "%e %M" -o "$out/time.txt" "$bin/vorn" "$script" >"$out/stdout.txt" 2>"$out/stderr.txt" || {
+      echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
+    cat "$out/time.txt" >>"$out/times.txt"
+  done
+  sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
 }
 
 load_script() {  # model file, top event, script file
@@ -79,6 +86,9 @@ case "$what" in
       probability "by order (1, 2, ...)"
     for model in "${models[@]}"; do
       mcs_script "$model" r1 "$out/mcs.xml"
+      # Truncating the last model's listing (up to gigabytes) is not part of
+      # this run.
+      rm -f "$out/cutsets.txt"
       read -r secs mb < <(measure "$out/mcs.xml")
       lines=$(wc -l <"$out/cutsets.txt")
       printf '%-10s %10s %8s %8s %12s %12s  %s\n' "$(basename "$model" .xml)" "$lines" "$secs" "$mb" \

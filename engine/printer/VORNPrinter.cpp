@@ -348,14 +348,21 @@ struct WeightedLeaf {
 };
 
 // The minimal-cutset leaves below the node, depth first, then-son before
-// else-son. The recursion goes down then-sons only, so its depth is the
-// order of the cutsets, not the length of the else-chains.
-void CollectLeaves(VORNMCSNode* node, std::vector<WeightedLeaf>& leaves) {
+// else-son, each with its cutset's probability: x times the probabilities
+// of the then-steps below the node, multiplied from the root down. Raises
+// highest to the largest order met (order counts the then-steps above the
+// node). The recursion goes down then-sons only, so its depth is the order
+// of the cutsets, not the length of the else-chains.
+void CollectLeaves(const VORNMCSManager* manager, VORNMCSNode* node, double x, int order,
+                   int& highest, std::vector<WeightedLeaf>& leaves) {
   while (node->IsInternal()) {
-    CollectLeaves(node->GetThenSon(), leaves);
+    CollectLeaves(manager, node->GetThenSon(), x * manager->GetProbability(node->GetIndex()),
+                  order + 1, highest, leaves);
     node = node->GetElseSon();
   }
-  if (node->IsMinimalCutsetLeaf()) leaves.push_back({node->GetWeight(), node});
+  if (!node->IsMinimalCutsetLeaf()) return;
+  leaves.push_back({x, node});
+  if (order > highest) highest = order;
 }
 
 void AppendNumber(std::string& line, const char* format, double value) {
@@ -435,19 +442,17 @@ void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContai
 // buffer and written in one piece. The leaves are sorted stably, which
 // keeps the walk order among equal probabilities.
 void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
-  int highestOrder = 0;
-  set->ComputeHighestOrderOfMinimalCutsets(highestOrder);
-  if (highestOrder <= 0) return;
+  // One walk gives the leaves, their probabilities and the highest order;
+  // the tree's own weights are not needed and stay as they are.
   VORNMCSManager* manager = set->GetManager();
-  set->SetWeightsOfLeavesAsCutsetProbabilities();
+  std::vector<WeightedLeaf> leaves;
+  int highestOrder = -1;
+  if (set->GetRootNode() != nullptr) {
+    CollectLeaves(manager, set->GetRootNode(), 1.0, 0, highestOrder, leaves);
+  }
+  if (highestOrder <= 0) return;
   double sum = 0;
   set->ComputeSumOfMinimalCutsetProbabilities(sum);
-
-  std::vector<WeightedLeaf> leaves;
-  int count = 0;
-  set->ComputeNumberOfMinimalCutsets(count);
-  leaves.reserve(static_cast<std::size_t>(count));
-  CollectLeaves(set->GetRootNode(), leaves);
   // Decreasing weights; the stable sort keeps the walk order among equals.
   std::stable_sort(leaves.begin(), leaves.end(),
                    [](const WeightedLeaf& a, const WeightedLeaf& b) { return a.weight > b.weight; });
@@ -528,7 +533,6 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
     stream->Write(line.data(), line.size());
   }
   stream->Flush();
-  set->ResetWeightsOfLeaves();
 }
 
 void VORNPrinter::PrintOrdersOfMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {

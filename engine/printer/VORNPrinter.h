@@ -136,7 +136,7 @@ class VORNPrinter : public DRUVXMLPrinter {
   // rank, order, probability and contribution (probability over the sum of
   // all cutset probabilities, 0 when that sum is 0), then the cutset's
   // events sorted by name; no header. Nothing when the set has no cutset or
-  // only the empty one. The tree's leaf weights are 0 again afterwards.
+  // only the empty one. The tree itself is not changed.
   // The lines are written whole and flushed at the end, so that the time
   // goes to the output even for millions of cutsets.
   void PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream);
