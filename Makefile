@@ -13,7 +13,7 @@ demo: build
 	cd examples && ../build/release/bin/vorn analysis.xml
 	@for f in cutsets probability importance; do \
 	  echo "--- examples/analysis-$$f.txt"; cat examples/analysis-$$f.txt; done
-	cd examples && ../build/release/bin/vorn demo.xml models.xml
+	cd examples && ../build/release/bin/vorn demo.xml models.xml exports.xml
 
 test: build
 	ctest --preset release -j $(JOBS)

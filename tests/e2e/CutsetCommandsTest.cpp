@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -779,5 +780,38 @@ TEST_P(CutsetCommandsTest, GivesItsExactOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, CutsetCommandsTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The analysis of the examples runs without error and writes its tables:
+// the module both-trains-fail is an and over two "or" gates over the two
+// pumps, the two check valves and the pumps' common cause event, whose five
+// cutsets are reported first; the top is an "or" over the module and the
+// discharge valve.
+TEST(CutsetCommandsExample, TheAnalysisRunsCleanly) {
+  ScratchDirectory work;
+  vorntest::fs::path examples = vorntest::fs::path(VORN_SOURCE_DIR) / "examples";
+  for (const char* name : {"analysis.xml", "cooling.xml"}) {
+    work.Write(name, vorntest::ReadText(examples / name));
+  }
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"analysis.xml"}, work.Path());
+  std::regex report(
+      "Module both-trains-fail\n  #Gates      3\n  #BE         5\n  #MCS        5\n"
+      "  probability 0\\.[0-9]+\n  pmax\\(MCS\\)   0\\.[0-9]+\n"
+      "Top-Event loss-of-cooling\n  #Gates      1\n  #BE         2\n  #Modules    1\nbye\n");
+  EXPECT_TRUE(std::regex_match(result.out, report)) << result.out;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  // Six cutsets: the five of the module and the discharge valve alone.
+  std::string cutsets = work.Read("analysis-cutsets.txt");
+  EXPECT_EQ(std::count(cutsets.begin(), cutsets.end(), '\n'), 6);
+  EXPECT_EQ(work.Read("analysis-orders.txt"), "order\t#MCS\n1\t2\n2\t4\ntotal\t6\n");
+  EXPECT_TRUE(work.Has("analysis-probability.txt"));
+  EXPECT_TRUE(work.Has("analysis-importance.txt"));
+  EXPECT_FALSE(work.Has("druv-dump.txt"));
+}
 
 }  // namespace
