@@ -1,6 +1,7 @@
 #include "engine/printer/VORNPrinter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -340,29 +341,43 @@ struct ImportanceColumn {
   double (VORNHandle::*value)(const VORNEvent* event) const;
 };
 
-// A minimal-cutset leaf and its weight, read once so that sorting does not
-// go back to the nodes.
-struct WeightedLeaf {
+// A minimal-cutset leaf as the listing needs it: its probability, and its
+// events (as ranks in name order, sorted) at [first, first + order) of a
+// shared array. Sorting and printing then never go back to the tree, whose
+// parent links, followed from leaves taken in probability order, would
+// cost a cache miss per step, else-steps included.
+struct ListedCutset {
   double weight;
-  VORNMCSNode* leaf;
+  std::uint32_t first;
+  std::uint32_t order;
 };
 
 // The minimal-cutset leaves below the node, depth first, then-son before
-// else-son, each with its cutset's probability: x times the probabilities
-// of the then-steps below the node, multiplied from the root down. Raises
-// highest to the largest order met (order counts the then-steps above the
-// node). The recursion goes down then-sons only, so its depth is the order
-// of the cutsets, not the length of the else-chains.
-void CollectLeaves(const VORNMCSManager* manager, VORNMCSNode* node, double x, int order,
-                   int& highest, std::vector<WeightedLeaf>& leaves) {
+// else-son, each with its cutset's probability (x times the probabilities
+// of the then-steps below the node, multiplied from the root down) and its
+// events; path holds the ranks of the then-steps above the node. Raises
+// highest to the largest order met. The recursion goes down then-sons only,
+// so its depth is the order of the cutsets, not the length of the
+// else-chains. T is the smallest type that holds every rank.
+template <typename T>
+void CollectCutsets(const VORNMCSManager* manager, const std::vector<std::uint32_t>& rankOfEntry,
+                    VORNMCSNode* node, double x, std::vector<T>& path, int& highest,
+                    std::vector<ListedCutset>& cutsets, std::vector<T>& events) {
   while (node->IsInternal()) {
-    CollectLeaves(manager, node->GetThenSon(), x * manager->GetProbability(node->GetIndex()),
-                  order + 1, highest, leaves);
+    std::size_t index = static_cast<std::size_t>(node->GetIndex());
+    path.push_back(static_cast<T>(index < rankOfEntry.size() ? rankOfEntry[index]
+                                                             : rankOfEntry.back()));
+    CollectCutsets(manager, rankOfEntry, node->GetThenSon(),
+                   x * manager->GetProbability(node->GetIndex()), path, highest, cutsets, events);
+    path.pop_back();
     node = node->GetElseSon();
   }
   if (!node->IsMinimalCutsetLeaf()) return;
-  leaves.push_back({x, node});
-  if (order > highest) highest = order;
+  std::size_t first = events.size();
+  events.insert(events.end(), path.begin(), path.end());
+  std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end());
+  cutsets.push_back({x, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(path.size())});
+  if (static_cast<int>(path.size()) > highest) highest = static_cast<int>(path.size());
 }
 
 void AppendNumber(std::string& line, const char* format, double value) {
@@ -437,74 +452,83 @@ void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContai
 }
 
 // Millions of cutsets must cost their output, not their formatting: the
-// names are turned into their written form once per entry, each event's
-// rank in name order is computed once, and each line is built in one
-// buffer and written in one piece. The leaves are sorted stably, which
-// keeps the walk order among equal probabilities.
+// names are turned into their written form and ranked by name once, one
+// walk of the tree collects every cutset with its probability and its
+// events in name order, and each line is built in one buffer and written in
+// one piece. The cutsets are sorted stably, which keeps the walk order among
+// equal probabilities; the tree itself is not changed.
 void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
-  // One walk gives the leaves, their probabilities and the highest order;
-  // the tree's own weights are not needed and stay as they are.
+  if (set->GetRootNode() == nullptr) return;
   VORNMCSManager* manager = set->GetManager();
-  std::vector<WeightedLeaf> leaves;
-  int highestOrder = -1;
-  if (set->GetRootNode() != nullptr) {
-    CollectLeaves(manager, set->GetRootNode(), 1.0, 0, highestOrder, leaves);
-  }
-  if (highestOrder <= 0) return;
-  double sum = 0;
-  set->ComputeSumOfMinimalCutsetProbabilities(sum);
-  // Decreasing weights; the stable sort keeps the walk order among equals.
-  std::stable_sort(leaves.begin(), leaves.end(),
-                   [](const WeightedLeaf& a, const WeightedLeaf& b) { return a.weight > b.weight; });
-
-  // Written names and name ranks of the entries the tree can refer to.
+  // Written names by rank in name order; entries without an event share the
+  // last rank, an empty name.
   int highest = std::max(manager->GetIndexOfHighestEntry(), 0);
-  std::vector<std::string> names(static_cast<std::size_t>(highest) + 1);
   std::vector<int> byName;
   for (int i = 0; i <= highest; ++i) {
-    VORNEvent* event = manager->GetEvent(i);
-    if (event == nullptr) continue;
-    DRUVStream::AppendWrittenText(names[static_cast<std::size_t>(i)], event->GetName());
-    byName.push_back(i);
+    if (manager->GetEvent(i) != nullptr) byName.push_back(i);
   }
   std::stable_sort(byName.begin(), byName.end(), [manager](int a, int b) {
     return DRUVRawString::Compare(manager->GetEvent(a)->GetName(),
                                   manager->GetEvent(b)->GetName()) < 0;
   });
-  std::vector<int> rankOfEntry(static_cast<std::size_t>(highest) + 1, 0);
+  std::vector<std::string> names(byName.size() + 1);
+  std::vector<std::uint32_t> rankOfEntry(static_cast<std::size_t>(highest) + 2,
+                                         static_cast<std::uint32_t>(byName.size()));
   for (std::size_t r = 0; r < byName.size(); ++r) {
-    rankOfEntry[static_cast<std::size_t>(byName[r])] = static_cast<int>(r);
+    rankOfEntry[static_cast<std::size_t>(byName[r])] = static_cast<std::uint32_t>(r);
+    DRUVStream::AppendWrittenText(names[r], manager->GetEvent(byName[r])->GetName());
   }
+  if (names.size() <= 0xFFFF) {
+    _PrintMinimalCutsets<std::uint16_t>(set, rankOfEntry, names, stream);
+  } else {
+    _PrintMinimalCutsets<std::uint32_t>(set, rankOfEntry, names, stream);
+  }
+}
 
-  const int digits = stream->GetSignificantDigitNumber();
+template <typename T>
+void VORNPrinter::_PrintMinimalCutsets(VORNMCSSet* set, const std::vector<std::uint32_t>& rankOfEntry,
+                                       const std::vector<std::string>& names, DRUVStream* stream) {
+  // The counts by order size both arrays exactly: growing them would copy
+  // hundreds of megabytes for the largest listings.
+  int* counts = nullptr;
+  int highestOrder = -1;
+  int total = 0;
+  set->ComputeOrdersOfMinimalCutsets(counts, highestOrder, total);
+  std::size_t elements = 0;
+  for (int k = 1; k <= highestOrder; ++k) elements += static_cast<std::size_t>(k) * counts[k];
+  delete[] counts;
+  if (highestOrder <= 0) return;
+  std::vector<ListedCutset> cutsets;
+  std::vector<T> events;
+  std::vector<T> path;
+  cutsets.reserve(static_cast<std::size_t>(total));
+  events.reserve(elements);
+  int collectedOrder = -1;
+  CollectCutsets(set->GetManager(), rankOfEntry, set->GetRootNode(), 1.0, path, collectedOrder,
+                 cutsets, events);
+  double sum = 0;
+  set->ComputeSumOfMinimalCutsetProbabilities(sum);
+  std::stable_sort(cutsets.begin(), cutsets.end(),
+                   [](const ListedCutset& a, const ListedCutset& b) { return a.weight > b.weight; });
+
   char realFormat[16];
-  std::snprintf(realFormat, sizeof realFormat, "%%.%dg", digits);
-  std::vector<int> events;
+  std::snprintf(realFormat, sizeof realFormat, "%%.%dg", stream->GetSignificantDigitNumber());
   std::string line;
   // Sorted lines come in runs of equal probability: the texts of the last
-  // weight are kept.
+  // probability are kept.
   double lastWeight = 0;
   std::string probabilityText;
   std::string contributionText;
   int rank = 0;
-  for (const WeightedLeaf& item : leaves) {
-    VORNMCSNode* leaf = item.leaf;
-    if (rank == 0 || !(item.weight == lastWeight)) {
-      lastWeight = item.weight;
+  for (const ListedCutset& cutset : cutsets) {
+    if (rank == 0 || !(cutset.weight == lastWeight)) {
+      lastWeight = cutset.weight;
       probabilityText.clear();
       contributionText.clear();
-      AppendNumber(probabilityText, realFormat, item.weight);
-      AppendNumber(contributionText, realFormat, sum == 0 ? 0.0 : item.weight / sum);
+      AppendNumber(probabilityText, realFormat, cutset.weight);
+      AppendNumber(contributionText, realFormat, sum == 0 ? 0.0 : cutset.weight / sum);
     }
     ++rank;
-    events.clear();
-    for (const VORNMCSNode* node = leaf; node->GetParent() != nullptr; node = node->GetParent()) {
-      const VORNMCSNode* parent = node->GetParent();
-      if (parent->GetThenSon() == node) events.push_back(parent->GetIndex());
-    }
-    std::sort(events.begin(), events.end(), [&rankOfEntry](int a, int b) {
-      return rankOfEntry[static_cast<std::size_t>(a)] < rankOfEntry[static_cast<std::size_t>(b)];
-    });
     line.clear();
     auto separate = [&line]() {
       if (!line.empty()) line.push_back('\t');
@@ -512,7 +536,7 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
     if (GetFlag(MINIMAL_CUTSET_RANK)) AppendNumber(line, rank);
     if (GetFlag(MINIMAL_CUTSET_ORDER)) {
       separate();
-      AppendNumber(line, static_cast<int>(events.size()));
+      AppendNumber(line, static_cast<int>(cutset.order));
     }
     if (GetFlag(MINIMAL_CUTSET_PROBABILITY)) {
       separate();
@@ -524,10 +548,10 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
     }
     // Names are separated by tabs, and from the numbers before them.
     bool first = line.empty();
-    for (int index : events) {
+    for (std::uint32_t k = 0; k < cutset.order; ++k) {
       if (!first) line.push_back('\t');
       first = false;
-      if (index >= 0 && index <= highest) line += names[static_cast<std::size_t>(index)];
+      line += names[events[cutset.first + k]];
     }
     line.push_back('\n');
     stream->Write(line.data(), line.size());

@@ -11,6 +11,10 @@
 // integers in decimal; each line is flushed as soon as it is complete.
 // Names pass through the stream's text output as they stand in the model.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "support/xml/DRUVXMLPrinter.h"
 
 class DRUVConstant;
@@ -253,6 +257,10 @@ class VORNPrinter : public DRUVXMLPrinter {
  private:
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);
 
+  // The listing of PrintMinimalCutsets with the events' ranks held as T.
+  template <typename T>
+  void _PrintMinimalCutsets(VORNMCSSet* set, const std::vector<std::uint32_t>& rankOfEntry,
+                            const std::vector<std::string>& names, DRUVStream* stream);
   // Writes the name of a system variable, or its number when it has none.
   void _PutVariableName(VORNVariable* variable, DRUVStream* stream);
 
