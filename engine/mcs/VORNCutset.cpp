@@ -60,12 +60,19 @@ bool VORNCutset::CheckCutoffAhead(const VORNVariable* variable) const {
 
 // Flag 1 marks the elements of the current cutset while the installed list
 // is compared with it; every mark is cleared before the comparison ends.
+//
+// The new elements are satisfied before the old ones are falsified: the
+// valuation depends only on the inputs, and in this order a gate held true
+// by both an old and a new element does not fall and rise again, which
+// would send both changes up through everything above it.
 bool VORNCutset::CheckMinimality() {
   for (int i = 1; i <= order_; ++i) variables_[i]->SetFlag(1);
+  // The installed elements that leave are kept at the front of the list.
+  int leaving = 0;
   for (int i = 0; i < installedLength_; ++i) {
     VORNVariable* element = installed_[i];
     if (element->GetFlag() == 0) {
-      element->FalsifyInCutset();
+      installed_[leaving++] = element;
     } else {
       element->SetFlag(0);
     }
@@ -76,8 +83,9 @@ bool VORNCutset::CheckMinimality() {
       element->SatisfyInCutset();
       element->SetFlag(0);
     }
-    installed_[i - 1] = element;
   }
+  for (int i = 0; i < leaving; ++i) installed_[i]->FalsifyInCutset();
+  for (int i = 1; i <= order_; ++i) installed_[i - 1] = variables_[i];
   installedLength_ = order_;
 
   bool minimal = true;
