@@ -759,6 +759,20 @@ void VORNInterpreter::_DownloadCommandPrintCutsetJustification(int& error,
 
 // ---- Quantification and result commands ----------------------------------------------
 
+bool VORNInterpreter::_OpenHandleOutput(int& error, DRUVXMLNode* element, VORNHandle::Type kind,
+                                        double* missionTime, VORNHandle*& handle,
+                                        DRUVStream*& stream) {
+  stream = nullptr;
+  _DownloadOptionSourceHandle(error, element, kind, handle);
+  if (handle == nullptr) return false;
+  if (missionTime != nullptr) {
+    _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, *missionTime);
+    if (error != 0) return false;
+  }
+  _OpenOutputStream(error, element, stream);
+  return stream != nullptr;
+}
+
 void VORNInterpreter::_ResetRandomDeviatesOfHandle(VORNHandle* handle) {
   model_->ResetRandomDeviatesOfParameters(handle->GetParameters());
   model_->ResetRandomDeviatesOfBasicEvents(handle->GetBasicEvents());
@@ -797,14 +811,9 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
 void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
                                                                DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
-  double t = 0;
-  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
-  if (error != 0) return;
   DRUVStream* stream = nullptr;
-  _OpenOutputStream(error, element, stream);
-  if (stream == nullptr) return;
+  double t = 0;
+  if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, &t, handle, stream)) return;
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeImportanceFactorsOfBasicEvents(t);
   _DownloadPrintFlags(error, element, kImportanceFlagOptions, kImportanceFlags,
@@ -822,14 +831,9 @@ void VORNInterpreter::_DownloadCommandComputeOrders(int& error, DRUVXMLNode* ele
 
 void VORNInterpreter::_DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
-  double t = 0;
-  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
-  if (error != 0) return;
   DRUVStream* stream = nullptr;
-  _OpenOutputStream(error, element, stream);
-  if (stream == nullptr) return;
+  double t = 0;
+  if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, &t, handle, stream)) return;
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeProbabilitiesOfBasicEvents(t);
   _DownloadPrintFlags(error, element, kMinimalCutsetFlagOptions, kMinimalCutsetFlags,
@@ -840,11 +844,8 @@ void VORNInterpreter::_DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNod
 
 void VORNInterpreter::_DownloadCommandPrintOrders(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
   DRUVStream* stream = nullptr;
-  _OpenOutputStream(error, element, stream);
-  if (stream == nullptr) return;
+  if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, nullptr, handle, stream)) return;
   printer_->PrintOrdersOfMinimalCutsets(handle->GetMCSSet(), stream);
   _CloseOutputStream(error, stream);
 }
@@ -852,11 +853,8 @@ void VORNInterpreter::_DownloadCommandPrintOrders(int& error, DRUVXMLNode* eleme
 void VORNInterpreter::_DownloadCommandPrintNumbersOfOccurrences(int& error,
                                                                 DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
   DRUVStream* stream = nullptr;
-  _OpenOutputStream(error, element, stream);
-  if (stream == nullptr) return;
+  if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, nullptr, handle, stream)) return;
   printer_->PrintNumberOfOccurrencesOfVariablesInMinimalCutsets(handle->GetMCSSet(), stream);
   _CloseOutputStream(error, stream);
 }
@@ -871,11 +869,8 @@ void VORNInterpreter::_DownloadCommandPrintWalkStatistics(int& error, DRUVXMLNod
 
 void VORNInterpreter::_DownloadCommandPrintSystemStatistics(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::SYSTEM, handle);
-  if (handle == nullptr) return;
   DRUVStream* stream = nullptr;
-  _OpenOutputStream(error, element, stream);
-  if (stream == nullptr) return;
+  if (!_OpenHandleOutput(error, element, VORNHandle::SYSTEM, nullptr, handle, stream)) return;
   printer_->PrintSystemStatistics(handle->GetSystem(), stream);
   _CloseOutputStream(error, stream);
 }
@@ -883,11 +878,8 @@ void VORNInterpreter::_DownloadCommandPrintSystemStatistics(int& error, DRUVXMLN
 void VORNInterpreter::_DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNode* element,
                                                            bool values) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::SYSTEM, handle);
-  if (handle == nullptr) return;
   DRUVStream* stream = nullptr;
-  _OpenOutputStream(error, element, stream);
-  if (stream == nullptr) return;
+  if (!_OpenHandleOutput(error, element, VORNHandle::SYSTEM, nullptr, handle, stream)) return;
   if (values) {
     printer_->PrintDataOfVariables(handle->GetSystem(), stream, &VORNPrinter::PrintValueOfVariable,
                                    "values-of-variables\n", nullptr);

@@ -187,6 +187,11 @@ class VORNInterpreter {
   // ("open-psa" document, "excel" listing, "varlo" equations), read in the
   // order top-event, handle, format, output.
   void _DownloadCommandPrintSystem(int& error, DRUVXMLNode* element);
+  // The handle of that kind named by the element's options, then (when
+  // missionTime is given) the option "mission-time", then the output
+  // stream. False, with the stream null, after the first that fails.
+  bool _OpenHandleOutput(int& error, DRUVXMLNode* element, VORNHandle::Type kind,
+                         double* missionTime, VORNHandle*& handle, DRUVStream*& stream);
   // Sets the random deviates of the handle's parameters, then of its basic
   // events, to their central values.
   void _ResetRandomDeviatesOfHandle(VORNHandle* handle);
