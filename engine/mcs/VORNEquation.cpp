@@ -77,4 +77,5 @@ DRUVAttributeList* VORNEquation::GetAttributes() {
 void VORNEquation::Reset() {
   counts_[0] = counts_[1] = counts_[2] = counts_[3] = 0;
   k_ = kbar_ = cutsetCount_ = 0;
+  pushedGeneration_ = -1;
 }

@@ -104,6 +104,8 @@ class VORNEquation {
   int k_ = 0;                             // threshold copied from min_
   int kbar_ = 0;                          // size - k + 1: false literals that falsify
   int cutsetCount_ = 0;                   // k - literals true in the cutset valuation
+  long pushedGeneration_ = -1;            // unit-stack generation of the last full push of the fanins
+  int pushedValue_ = 0;                   // the value of that push
   int size_ = 0;                          // number of literals
   VORNLiteral* literals_ = nullptr;       // owned table of size_ literals
   VORNVariable* fanout_ = nullptr;        // the variable this equation defines

@@ -6,6 +6,8 @@
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNGate.h"
 #include "engine/rewriter/VORNModuleRecord.h"
+#include "support/core/DRUVList.h"
+#include "support/core/DRUVListCell.h"
 #include "support/core/DRUVMemoryManager.h"
 
 VORNSystemBuilder::VORNSystemBuilder(VORNInterpreter* interpreter) : interpreter_(interpreter) {
@@ -62,8 +64,10 @@ void VORNSystemBuilder::_CollectNegatedEvents(VORNEvent* target) {
           node->GetChild(1)->GetReferencedEvent() != nullptr) {
         negated_.insert(_Dereference(node->GetChild(1)->GetReferencedEvent()));
       }
-      for (int i = 1, n = node->GetNumberOfChildren(); i <= n; ++i) {
-        if (node->GetChild(i) != nullptr) nodes.push_back(node->GetChild(i));
+      if (node->GetChildren() == nullptr) continue;
+      for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
+           cell = cell->GetNextCell()) {
+        if (cell->GetItem() != nullptr) nodes.push_back(static_cast<VORNGate*>(cell->GetItem()));
       }
     }
   }
@@ -177,8 +181,10 @@ void VORNSystemBuilder::_CollectReferences(VORNGate* node, std::vector<VORNEvent
     if (node->GetReferencedEvent() != nullptr) references.push_back(node->GetReferencedEvent());
     return;
   }
-  for (int i = 1, n = node->GetNumberOfChildren(); i <= n; ++i) {
-    _CollectReferences(node->GetChild(i), references);
+  if (node->GetChildren() == nullptr) return;
+  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    _CollectReferences(static_cast<VORNGate*>(cell->GetItem()), references);
   }
 }
 
@@ -214,7 +220,13 @@ void VORNSystemBuilder::_BuildEquation(VORNEquation* equation, VORNEvent* event)
     case VORNGate::OR:
     case VORNGate::ATLEAST:
       equation->CreateFaninTable(children);
-      for (int i = 0; i < children; ++i) _SetLiteral(equation, i, definition->GetChild(i + 1));
+      if (definition->GetChildren() != nullptr) {
+        int i = 0;
+        for (DRUVListCell* cell = definition->GetChildren()->GetFirstCell();
+             cell != nullptr && i < children; cell = cell->GetNextCell()) {
+          _SetLiteral(equation, i++, static_cast<VORNGate*>(cell->GetItem()));
+        }
+      }
       if (definition->GetType() == VORNGate::AND) {
         equation->SetMin(children);
       } else if (definition->GetType() == VORNGate::OR) {

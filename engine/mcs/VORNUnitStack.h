@@ -22,7 +22,16 @@ class VORNUnitStack {
   // Grows the capacity to at least size (never shrinks).
   void Resize(int size);
   // Forgets the entries without touching their variables (for a new walk).
-  void Empty() { order_ = 0; }
+  void Empty() {
+    order_ = 0;
+    ++generation_;
+  }
+  // The generation changes whenever entries are dropped or a decided value
+  // is taken back (NewGeneration). Within one generation a variable once
+  // pushed stays pending or becomes decided with the value it waited for,
+  // so pushing the same variables again would change nothing.
+  long GetGeneration() const { return generation_; }
+  void NewGeneration() { ++generation_; }
 
   // value is []F or []T. Returns true on a conflict: the variable already
   // waits with the other decided value. Nothing is pushed when it already
@@ -47,10 +56,12 @@ class VORNUnitStack {
   // Drops every pending entry, clearing the unit values.
   void Flush() {
     while (order_ > 0) variables_[--order_]->unitValue_ = 0;
+    ++generation_;
   }
 
  private:
   VORNVariable** variables_ = nullptr;  // owned array of size_ slots
   int size_ = 0;                        // capacity
   int order_ = 0;                       // number of waiting variables
+  long generation_ = 0;                 // see GetGeneration
 };

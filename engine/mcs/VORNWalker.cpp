@@ -390,7 +390,14 @@ void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
   }
 }
 
+// An equation whose fanins must all take their value is met again each time
+// one of them is decided; the fanins pushed by the first time are then all
+// pending or decided as pushed, so the same push in the same unit-stack
+// generation is skipped: scanning a wide equation once per fanin would be
+// quadratic in its width.
 void VORNWalker::_PushFaninsOntoUnitStack(VORNEquation* equation, int value) {
+  long generation = unitStack_->GetGeneration();
+  if (equation->pushedGeneration_ == generation && equation->pushedValue_ == value) return;
   const VORNLiteral* literal = equation->literals_;
   for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
     VORNVariable* variable = literal->GetVariable();
@@ -400,6 +407,8 @@ void VORNWalker::_PushFaninsOntoUnitStack(VORNEquation* equation, int value) {
       return;
     }
   }
+  equation->pushedGeneration_ = generation;
+  equation->pushedValue_ = value;
 }
 
 // A positive literal of an equation that must still be satisfied is set
@@ -495,6 +504,7 @@ void VORNWalker::_SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariab
 // Undoing an assignment moves the literals back between the counters
 // without re-examining any equation: the state it returns to was consistent.
 void VORNWalker::_RestoreCandidateValueOfVariable(VORNVariable* variable, int value) {
+  unitStack_->NewGeneration();
   int current = variable->candidateValue_;
   VORNEquation** occurrences = variable->positiveOccurrences_;
   for (int i = 0, n = variable->positiveCount_; i < n; ++i) {
