@@ -1,5 +1,8 @@
 #include "engine/interpreter/VORNEntry.h"
 
+#include <pthread.h>
+
+#include <cstddef>
 #include <cstdio>
 
 #include "engine/interpreter/VORNInterpreter.h"
@@ -13,9 +16,48 @@ bool IsVersionRequest(const char* argument) {
          DRUVRawString::IsEqual(argument, "--version");
 }
 
+// The walks of the cutset trees recurse once per element of a cutset, and a
+// cutset can hold every basic event of a wide gate: hundreds of thousands.
+// The evaluation gets a stack of this size, reserved but only used as deep
+// as the walks go.
+constexpr std::size_t kStackSize = std::size_t{1} << 30;
+
+struct Evaluation {
+  char* path;
+  int result;
+};
+
+int Evaluate(char* path);
+
+void* EvaluateOnThread(void* data) {
+  auto* evaluation = static_cast<Evaluation*>(data);
+  evaluation->result = Evaluate(evaluation->path);
+  return nullptr;
+}
+
 }  // namespace
 
+// The evaluation runs on a thread of its own with a large stack, and on the
+// calling thread when no such thread can be made. Evaluations still run one
+// at a time: the caller waits for the thread.
 int VORN_EvalScriptFile(char* path) {
+  Evaluation evaluation{path, 0};
+  pthread_attr_t attributes;
+  bool started = false;
+  if (pthread_attr_init(&attributes) == 0) {
+    pthread_t thread;
+    started = pthread_attr_setstacksize(&attributes, kStackSize) == 0 &&
+              pthread_create(&thread, &attributes, EvaluateOnThread, &evaluation) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) pthread_join(thread, nullptr);
+  }
+  if (!started) evaluation.result = Evaluate(path);
+  return evaluation.result;
+}
+
+namespace {
+
+int Evaluate(char* path) {
   // Each evaluation is accounted on its own: the balance restarts here and
   // must be back to zero once the interpreter is gone.
   DRUVMemoryManager::Start();
@@ -33,3 +75,5 @@ int VORN_EvalScriptFile(char* path) {
   DRUVMemoryManager::Stop();
   return result;
 }
+
+}  // namespace

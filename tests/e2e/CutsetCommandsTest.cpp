@@ -815,3 +815,38 @@ TEST(CutsetCommandsExample, TheAnalysisRunsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// One "and" over 200,000 basic events: a single cutset of that order. The
+// walks of the cutset tree recurse once per element of a cutset, which
+// overflowed the usual 8 MB stack; building the system and the search
+// handle the width without going quadratic. The events have no
+// distribution, so the build gives them probability 0.
+TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
+  constexpr int kEvents = 200000;
+  std::string model = kHead + "<open-psa>\n<define-gate name=\"top\"><and>\n";
+  for (int i = 0; i < kEvents; ++i) model += "<basic-event name=\"e" + std::to_string(i) + "\"/>\n";
+  model += "</and></define-gate>\n</open-psa>\n";
+  ScratchDirectory work;
+  work.Write("m.xml", model);
+  work.Write("s.xml",
+             Script("m.xml",
+                    "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                    "  <compute><orders top-event=\"top\" output=\"o.txt\"/>"
+                    "<importance-factors top-event=\"top\" output=\"i.txt\"/></compute>\n"
+                    "  <print><minimal-cutsets top-event=\"top\" output=\"c.txt\"/></print>\n"));
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
+  EXPECT_EQ(result.out,
+            "Top-Event top\n  #Gates      1\n  #BE         200000\n  #Modules    0\nbye\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(work.Read("o.txt"), "order\t#MCS\n200000\t1\ntotal\t1\n");
+  std::string cutsets = work.Read("c.txt");
+  EXPECT_EQ(std::count(cutsets.begin(), cutsets.end(), '\n'), 1);
+  EXPECT_EQ(cutsets.rfind("1\t0\t0\te0\te1\te10\t", 0), 0u) << cutsets.substr(0, 40);
+  EXPECT_FALSE(work.Has("druv-dump.txt"));
+}
+
+}  // namespace
