@@ -355,20 +355,20 @@ struct ListedCutset {
 // The minimal-cutset leaves below the node, depth first, then-son before
 // else-son, each with its cutset's probability (x times the probabilities
 // of the then-steps below the node, multiplied from the root down) and its
-// events; path holds the ranks of the then-steps above the node. Raises
-// highest to the largest order met. The recursion goes down then-sons only,
+// events; path holds the ranks of the then-steps above the node. The
+// recursion goes down then-sons only,
 // so its depth is the order of the cutsets, not the length of the
 // else-chains. T is the smallest type that holds every rank.
 template <typename T>
 void CollectCutsets(const VORNMCSManager* manager, const std::vector<std::uint32_t>& rankOfEntry,
-                    VORNMCSNode* node, double x, std::vector<T>& path, int& highest,
+                    VORNMCSNode* node, double x, std::vector<T>& path,
                     std::vector<ListedCutset>& cutsets, std::vector<T>& events) {
   while (node->IsInternal()) {
     std::size_t index = static_cast<std::size_t>(node->GetIndex());
     path.push_back(static_cast<T>(index < rankOfEntry.size() ? rankOfEntry[index]
                                                              : rankOfEntry.back()));
     CollectCutsets(manager, rankOfEntry, node->GetThenSon(),
-                   x * manager->GetProbability(node->GetIndex()), path, highest, cutsets, events);
+                   x * manager->GetProbability(node->GetIndex()), path, cutsets, events);
     path.pop_back();
     node = node->GetElseSon();
   }
@@ -377,7 +377,6 @@ void CollectCutsets(const VORNMCSManager* manager, const std::vector<std::uint32
   events.insert(events.end(), path.begin(), path.end());
   std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end());
   cutsets.push_back({x, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(path.size())});
-  if (static_cast<int>(path.size()) > highest) highest = static_cast<int>(path.size());
 }
 
 void AppendNumber(std::string& line, const char* format, double value) {
@@ -503,9 +502,7 @@ void VORNPrinter::_PrintMinimalCutsets(VORNMCSSet* set, const std::vector<std::u
   std::vector<T> path;
   cutsets.reserve(static_cast<std::size_t>(total));
   events.reserve(elements);
-  int collectedOrder = -1;
-  CollectCutsets(set->GetManager(), rankOfEntry, set->GetRootNode(), 1.0, path, collectedOrder,
-                 cutsets, events);
+  CollectCutsets(set->GetManager(), rankOfEntry, set->GetRootNode(), 1.0, path, cutsets, events);
   double sum = 0;
   set->ComputeSumOfMinimalCutsetProbabilities(sum);
   std::stable_sort(cutsets.begin(), cutsets.end(),
