@@ -34,6 +34,30 @@
 #include "support/core/DRUVListCell.h"
 #include "support/core/DRUVMemoryManager.h"
 
+// Stores a cutset (MCS indices) in the tree at root as the search does:
+// down the tree by membership, then the indices not met expanded from the
+// undeveloped leaf reached, ending in a minimal-cutset leaf.
+inline void InsertCutset(VORNMCSManager* manager, VORNMCSNode* root, std::vector<int> cutset) {
+  VORNMCSNode* node = root;
+  while (node->IsInternal()) {
+    auto at = std::find(cutset.begin(), cutset.end(), node->GetIndex());
+    if (at != cutset.end()) {
+      cutset.erase(at);
+      node = node->GetThenSon();
+    } else {
+      node = node->GetElseSon();
+    }
+  }
+  ASSERT_TRUE(node->IsUndevelopedLeaf());
+  for (int index : cutset) {
+    VORNMCSNode* thenSon = nullptr;
+    VORNMCSNode* elseSon = nullptr;
+    manager->ExpandLeaf(node, index, thenSon, elseSon);
+    node = thenSon;
+  }
+  manager->MuteLeaf(node, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+}
+
 class McsTest : public ::testing::Test {
  protected:
   void SetUp() override {

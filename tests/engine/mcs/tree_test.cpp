@@ -1,6 +1,8 @@
 // The paged node pool, the entry table and the tree computations of the
 // minimal-cutset manager.
 
+#include <utility>
+
 #include "engine/mcs/VORNMCSEntry.h"
 #include "engine/mcs/VORNMCSNodePage.h"
 #include "mcs_test_support.h"
@@ -20,27 +22,8 @@ class TreeTest : public McsTest {
     }
   }
 
-  // Inserts a cutset as the search does: down the tree by membership, then
-  // the missing indices expanded from the undeveloped leaf reached.
   void Insert(VORNMCSNode* root, std::vector<int> cutset) {
-    VORNMCSNode* node = root;
-    while (node->IsInternal()) {
-      auto at = std::find(cutset.begin(), cutset.end(), node->GetIndex());
-      if (at != cutset.end()) {
-        cutset.erase(at);
-        node = node->GetThenSon();
-      } else {
-        node = node->GetElseSon();
-      }
-    }
-    ASSERT_TRUE(node->IsUndevelopedLeaf());
-    for (int index : cutset) {
-      VORNMCSNode* thenSon = nullptr;
-      VORNMCSNode* elseSon = nullptr;
-      manager->ExpandLeaf(node, index, thenSon, elseSon);
-      node = thenSon;
-    }
-    manager->MuteLeaf(node, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+    InsertCutset(manager, root, std::move(cutset));
   }
 };
 

@@ -7,32 +7,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/mcs/VORNMCSManager.h"
-#include "engine/mcs/VORNMCSNode.h"
-#include "engine/mcs/VORNMCSSet.h"
-#include "engine/model/model_test_support.h"
-#include "engine/printer/VORNPrinter.h"
-#include "support/core/DRUVFileStream.h"
+#include "engine/mcs/mcs_test_support.h"
+#include "engine/printer/printer_test_support.h"
 
 namespace {
 
-class CutsetTablesTest : public ModelTest {
+class CutsetTablesTest : public PrinterTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    PrinterTest::SetUp();
     manager = new VORNMCSManager();
-    printer = new VORNPrinter(nullptr);
-    file_ = std::tmpfile();
-    stream = new DRUVFileStream(false, file_);
   }
   void TearDown() override {
-    delete stream;
-    std::fclose(file_);
-    delete printer;
     delete manager;
-    ModelTest::TearDown();
+    PrinterTest::TearDown();
   }
 
   // Entry i stands for the basic event of that name.
@@ -41,44 +32,12 @@ class CutsetTablesTest : public ModelTest {
     manager->SetProbability(index, p);
   }
 
-  // Stores a cutset as the search does: down the tree by membership, then
-  // the remaining indices expanded from the undeveloped leaf reached.
   void Insert(VORNMCSNode* root, std::vector<int> cutset) {
-    VORNMCSNode* node = root;
-    while (node->IsInternal()) {
-      auto at = std::find(cutset.begin(), cutset.end(), node->GetIndex());
-      if (at != cutset.end()) {
-        cutset.erase(at);
-        node = node->GetThenSon();
-      } else {
-        node = node->GetElseSon();
-      }
-    }
-    ASSERT_TRUE(node->IsUndevelopedLeaf());
-    for (int index : cutset) {
-      VORNMCSNode* thenSon = nullptr;
-      VORNMCSNode* elseSon = nullptr;
-      manager->ExpandLeaf(node, index, thenSon, elseSon);
-      node = thenSon;
-    }
-    manager->MuteLeaf(node, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+    InsertCutset(manager, root, std::move(cutset));
   }
 
-  std::string Written() {
-    stream->Flush();
-    long size = std::ftell(file_);
-    std::string text(static_cast<size_t>(size), '\0');
-    std::rewind(file_);
-    text.resize(std::fread(text.data(), 1, text.size(), file_));
-    return text;
-  }
 
   VORNMCSManager* manager = nullptr;
-  VORNPrinter* printer = nullptr;
-  DRUVFileStream* stream = nullptr;
-
- private:
-  FILE* file_ = nullptr;
 };
 
 TEST_F(CutsetTablesTest, OrdersWithoutCutsetsHaveNoLine) {

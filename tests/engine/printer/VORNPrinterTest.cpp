@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "engine/model/VORNCCFGroup.h"
-#include "engine/model/model_test_support.h"
-#include "engine/printer/VORNPrinter.h"
+#include "engine/printer/printer_test_support.h"
 #include "support/core/DRUVConstant.h"
 #include "support/core/DRUVFileStream.h"
 #include "support/xml/DRUVXMLDocument.h"
@@ -18,31 +17,8 @@
 
 namespace {
 
-class VORNPrinterTest : public ModelTest {
+class VORNPrinterTest : public PrinterTest {
  protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    printer = new VORNPrinter(nullptr);
-    file_ = std::tmpfile();
-    stream = new DRUVFileStream(false, file_);
-  }
-  void TearDown() override {
-    delete stream;
-    std::fclose(file_);
-    delete printer;
-    ModelTest::TearDown();
-  }
-
-  // Everything written to the stream so far.
-  std::string Written() {
-    stream->Flush();
-    long size = std::ftell(file_);
-    std::string text(static_cast<size_t>(size), '\0');
-    std::rewind(file_);
-    text.resize(std::fread(text.data(), 1, text.size(), file_));
-    return text;
-  }
-
   // The model document as the print command writes it.
   std::string Export() {
     int error = 0;
@@ -61,11 +37,6 @@ class VORNPrinterTest : public ModelTest {
     return parameter;
   }
 
-  VORNPrinter* printer = nullptr;
-  DRUVFileStream* stream = nullptr;
-
- private:
-  FILE* file_ = nullptr;
 };
 
 const std::string kHeader = "<?xml version=\"1.0\"?>\n<!DOCTYPE open-psa>\n";

@@ -12,39 +12,14 @@
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNVariable.h"
-#include "engine/model/model_test_support.h"
-#include "engine/printer/VORNPrinter.h"
+#include "engine/printer/printer_test_support.h"
 #include "support/core/DRUVFileStream.h"
 #include "support/xml/DRUVXMLDocument.h"
 
 namespace {
 
-class VORNSystemExportTest : public ModelTest {
+class VORNSystemExportTest : public PrinterTest {
  protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    printer = new VORNPrinter(nullptr);
-    file_ = std::tmpfile();
-    stream = new DRUVFileStream(false, file_);
-  }
-  void TearDown() override {
-    delete stream;
-    std::fclose(file_);
-    delete printer;
-    ModelTest::TearDown();
-  }
-
-  // Everything written to the stream since the last call.
-  std::string Written() {
-    stream->Flush();
-    long size = std::ftell(file_);
-    std::string text(static_cast<size_t>(size), '\0');
-    std::rewind(file_);
-    text.resize(std::fread(text.data(), 1, text.size(), file_));
-    std::rewind(file_);
-    return text;
-  }
-
   // Equation `index` of the system: FANOUT := at least k of the literals,
   // each a variable index, negative for a negated one (~i for variable i).
   static void Equation(VORNSystem* system, int index, int fanout, int k,
@@ -60,11 +35,6 @@ class VORNSystemExportTest : public ModelTest {
     equation->SetMin(k);
   }
 
-  VORNPrinter* printer = nullptr;
-  DRUVFileStream* stream = nullptr;
-
- private:
-  FILE* file_ = nullptr;
 };
 
 // Variables: x, an unnamed input (written 1, its number) and g := x or not
