@@ -338,7 +338,7 @@ namespace {
 struct ImportanceColumn {
   const char* header;
   VORNPrinter::Flag flag;
-  double (VORNHandle::*value)(const VORNEvent* event) const;
+  double (*value)(const VORNHandle* handle, const VORNEvent* event);
 };
 
 // A minimal-cutset leaf as the listing needs it: its probability, and its
@@ -406,18 +406,28 @@ void VORNPrinter::PrintTopEventProbability(VORNEvent* top, VORNHandle* handle, d
 void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContainer* events,
                                                       VORNHandle* handle, double t,
                                                       DRUVStream* stream) {
+  using Event = const VORNEvent*;
   static const ImportanceColumn kColumns[] = {
-      {"\tPr", PROBABILITY, &VORNHandle::GetProbabilityOfBasicEvent},
-      {"\tPr|1", CONDITIONAL_PROBABILITY_1, nullptr},
-      {"\tPr|0", CONDITIONAL_PROBABILITY_0, nullptr},
-      {"\tMIF", MARGINAL_IMPORTANCE_FACTOR, &VORNHandle::GetMarginalImportanceFactorOfBasicEvent},
-      {"\tCIF", CRITICAL_IMPORTANCE_FACTOR, &VORNHandle::GetCriticalImportanceFactorOfBasicEvent},
+      {"\tPr", PROBABILITY,
+       [](const VORNHandle* h, Event e) { return h->GetProbabilityOfBasicEvent(e); }},
+      {"\tPr|1", CONDITIONAL_PROBABILITY_1,
+       [](const VORNHandle* h, Event e) { return h->GetConditionalProbabilityOfBasicEvent(e, true); }},
+      {"\tPr|0", CONDITIONAL_PROBABILITY_0,
+       [](const VORNHandle* h, Event e) { return h->GetConditionalProbabilityOfBasicEvent(e, false); }},
+      {"\tMIF", MARGINAL_IMPORTANCE_FACTOR,
+       [](const VORNHandle* h, Event e) { return h->GetMarginalImportanceFactorOfBasicEvent(e); }},
+      {"\tCIF", CRITICAL_IMPORTANCE_FACTOR,
+       [](const VORNHandle* h, Event e) { return h->GetCriticalImportanceFactorOfBasicEvent(e); }},
       {"\tDIF", DIAGNOSIS_IMPORTANCE_FACTOR,
-       &VORNHandle::GetDiagnosisImportanceFactorOfBasicEvent},
-      {"\tRAW", RISK_ACHIEVEMENT_WORTH, &VORNHandle::GetRiskAchievementWorthOfBasicEvent},
-      {"\tRRW", RISK_REDUCTION_WORTH, &VORNHandle::GetRiskReductionWorthOfBasicEvent},
+       [](const VORNHandle* h, Event e) { return h->GetDiagnosisImportanceFactorOfBasicEvent(e); }},
+      {"\tRAW", RISK_ACHIEVEMENT_WORTH,
+       [](const VORNHandle* h, Event e) { return h->GetRiskAchievementWorthOfBasicEvent(e); }},
+      {"\tRRW", RISK_REDUCTION_WORTH,
+       [](const VORNHandle* h, Event e) { return h->GetRiskReductionWorthOfBasicEvent(e); }},
       {"\tFV", FUSSELL_VESELY_FACTOR,
-       &VORNHandle::GetFusselVeselyImportanceFactorOfBasicEvent},
+       [](const VORNHandle* h, Event e) {
+         return h->GetFusselVeselyImportanceFactorOfBasicEvent(e);
+       }},
   };
   PrintTopEventProbability(top, handle, t, stream);
   stream->Put("basic-event");
@@ -435,16 +445,8 @@ void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContai
     }
     for (const ImportanceColumn& column : kColumns) {
       if (!GetFlag(column.flag)) continue;
-      double value = 0;
-      if (column.flag == CONDITIONAL_PROBABILITY_1) {
-        value = handle->GetConditionalProbabilityOfBasicEvent(event, true);
-      } else if (column.flag == CONDITIONAL_PROBABILITY_0) {
-        value = handle->GetConditionalProbabilityOfBasicEvent(event, false);
-      } else {
-        value = (handle->*column.value)(event);
-      }
       stream->Put('\t');
-      stream->Put(value);
+      stream->Put(column.value(handle, event));
     }
     stream->Putln();
   });
