@@ -601,35 +601,39 @@ void VORNWalker::AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* tree) {
   if (root == nullptr || tree == nullptr) return;
   std::vector<int> elements;
   std::vector<char> members(static_cast<std::size_t>(manager_->GetIndexOfHighestEntry()) + 1, 0);
-  _AddMinimalCutsets(root, tree, elements, members);
+  std::vector<int> path;
+  std::vector<VORNMCSNode*> expanded;
+  _AddMinimalCutsets(root, tree, elements, members, path, expanded);
 }
 
 // Recurses into then-sons only and follows else-chains in a loop, so the
 // depth is the order of the cutsets.
 void VORNWalker::_AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* node,
-                                    std::vector<int>& elements, std::vector<char>& members) {
+                                    std::vector<int>& elements, std::vector<char>& members,
+                                    std::vector<int>& path, std::vector<VORNMCSNode*>& expanded) {
   while (node->IsInternal()) {
     int index = node->GetIndex();
     elements.push_back(index);
     members[static_cast<std::size_t>(index)] = 1;
-    _AddMinimalCutsets(root, node->then_, elements, members);
+    _AddMinimalCutsets(root, node->then_, elements, members, path, expanded);
     members[static_cast<std::size_t>(index)] = 0;
     elements.pop_back();
     node = node->else_;
   }
-  if (node->IsMinimalCutsetLeaf()) _InsertMinimalCutset(root, elements, members);
+  if (node->IsMinimalCutsetLeaf()) _InsertMinimalCutset(root, elements, members, path, expanded);
 }
 
 // The storing of _StoreMinimalCutset, with the cutset given by its MCS
 // indices: members marks the elements (1), and those met on the path (2)
 // until the insertion is done.
 void VORNWalker::_InsertMinimalCutset(VORNMCSNode* root, const std::vector<int>& elements,
-                                      std::vector<char>& members) {
+                                      std::vector<char>& members, std::vector<int>& path,
+                                      std::vector<VORNMCSNode*>& expanded) {
   auto isMember = [&members](int index) {
     return index >= 0 && static_cast<std::size_t>(index) < members.size() &&
            members[static_cast<std::size_t>(index)] != 0;
   };
-  std::vector<int> path;
+  path.clear();
   VORNMCSNode* node = root;
   while (node->IsInternal()) {
     int index = node->GetIndex();
@@ -642,7 +646,7 @@ void VORNWalker::_InsertMinimalCutset(VORNMCSNode* root, const std::vector<int>&
     }
   }
   if (node->GetType() == VORNMCSNode::UNDEVELOPED_LEAF) {
-    std::vector<VORNMCSNode*> expanded;
+    expanded.clear();
     for (int index : elements) {
       if (members[static_cast<std::size_t>(index)] == 2) continue;
       VORNMCSNode* thenSon = nullptr;

@@ -128,11 +128,14 @@ class VORNWalker {
   void _Backtrack();
   bool _StoreMinimalCutset(VORNMCSNode* root);
   // AddMinimalCutsets below the node, whose path holds the indices of
-  // elements (each marked 1 in members).
+  // elements (each marked 1 in members). path and expanded are scratch
+  // arrays of the insertion, kept from one cutset to the next.
   void _AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* node, std::vector<int>& elements,
-                          std::vector<char>& members);
+                          std::vector<char>& members, std::vector<int>& path,
+                          std::vector<VORNMCSNode*>& expanded);
   void _InsertMinimalCutset(VORNMCSNode* root, const std::vector<int>& elements,
-                            std::vector<char>& members);
+                            std::vector<char>& members, std::vector<int>& path,
+                            std::vector<VORNMCSNode*>& expanded);
 
   // ---- Module expansion -------------------------------------------------------------------
   VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold);
