@@ -6,6 +6,7 @@
 #include "engine/quantification/VORNHandle.h"
 #include "support/core/DRUVAVLTree.h"
 #include "support/core/DRUVMemoryManager.h"
+#include "support/statistics/DRUVMeasure.h"
 
 namespace {
 const char* const kClassName = "VORNEvent";
@@ -24,6 +25,7 @@ VORNEvent::~VORNEvent() {
   handles_->DeleteItems(VORNHandle::Delete);
   delete handles_;
   SetProbabilityDistribution(nullptr);
+  delete measure_;
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
@@ -116,4 +118,22 @@ void VORNEvent::ResetLocalReferenceCounts() {
   singleton_ = false;
   if (GetDefinition() != nullptr) GetDefinition()->_ResetLocalReferenceCounts();
   SetFlagsOfDescendants(0);
+}
+
+void VORNEvent::ResetMeasure(int numberOfQuantiles, int numberOfBins) {
+  if (measure_ == nullptr) {
+    measure_ = new DRUVMeasure(GetName());
+    measure_->SetReference(this);
+  }
+  measure_->Reset();
+  if (numberOfQuantiles != 0) {
+    measure_->CreateQuantilizer(numberOfQuantiles);
+  } else {
+    measure_->DeleteQuantilizer();
+  }
+  if (numberOfBins != 0) {
+    measure_->CreateBinTable(numberOfBins);
+  } else {
+    measure_->DeleteBinTable();
+  }
 }

@@ -16,7 +16,8 @@
 // unconditional failure intensity and marginal importance factor, and the
 // three-valued value used to justify cutsets.
 //
-// Deleting an event deletes its definition, its handles and its distribution.
+// Deleting an event deletes its definition, its handles, its distribution
+// and its measure.
 // Counted as "VORNEvent".
 
 #include "engine/model/VORNBaseVariable.h"
@@ -97,6 +98,11 @@ class VORNEvent : public VORNBaseVariable {
   void SetSingleton(bool singleton) { singleton_ = singleton; }
   // The sample measure of sensitivity analysis; null until created.
   DRUVMeasure* GetMeasure() const { return measure_; }
+  // Creates the measure when absent (named after the event, referring to
+  // it), resets it, then gives it a quantilizer sized for that many
+  // quantiles, or none when the number is 0, and likewise a bin table.
+  // Non-zero numbers must lie within 1..DRUVMeasure::MAXIMUM_SIZE.
+  void ResetMeasure(int numberOfQuantiles, int numberOfBins);
 
   // ---- Handles: named results built for this event ------------------------------
   // Delete the handle of that name, if any, then create and keep a new one on

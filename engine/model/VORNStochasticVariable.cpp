@@ -2,6 +2,7 @@
 
 #include "engine/model/VORNStochasticExpression.h"
 #include "support/core/DRUVMemoryManager.h"
+#include "support/statistics/DRUVMeasure.h"
 
 namespace {
 const char* const kClassName = "VORNStochasticVariable";
@@ -13,6 +14,7 @@ VORNStochasticVariable::VORNStochasticVariable(VORNStochasticModel* model, const
 }
 
 VORNStochasticVariable::~VORNStochasticVariable() {
+  delete measure_;
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
@@ -38,4 +40,22 @@ DRUVConstant* VORNStochasticVariable::ComputeValue(double t) {
     value_.Set(GetDefinition()->ComputeValue(t, false));
   }
   return &value_;
+}
+
+void VORNStochasticVariable::ResetMeasure(int numberOfQuantiles, int numberOfBins) {
+  if (measure_ == nullptr) {
+    measure_ = new DRUVMeasure(GetName());
+    measure_->SetReference(this);
+  }
+  measure_->Reset();
+  if (numberOfQuantiles != 0) {
+    measure_->CreateQuantilizer(numberOfQuantiles);
+  } else {
+    measure_->DeleteQuantilizer();
+  }
+  if (numberOfBins != 0) {
+    measure_->CreateBinTable(numberOfBins);
+  } else {
+    measure_->DeleteBinTable();
+  }
 }

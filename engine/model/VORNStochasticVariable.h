@@ -7,8 +7,8 @@
 // parameters after those they refer to. The reader stores the string
 // attributes "unit", "riskspectrum:type" and "label".
 //
-// Deleting a parameter does not delete its definition: the stochastic model
-// clears definitions first. Counted as "VORNStochasticVariable".
+// Deleting a parameter deletes its measure but not its definition: the
+// stochastic model clears definitions first. Counted as "VORNStochasticVariable".
 
 #include "engine/model/VORNBaseVariable.h"
 #include "support/core/DRUVConstant.h"
@@ -41,6 +41,11 @@ class VORNStochasticVariable : public VORNBaseVariable {
 
   // The sample measure of sensitivity analysis; null until created.
   DRUVMeasure* GetMeasure() const { return measure_; }
+  // Creates the measure when absent (named after the parameter, referring
+  // to it), resets it, then gives it a quantilizer sized for that many
+  // quantiles, or none when the number is 0, and likewise a bin table.
+  // Non-zero numbers must lie within 1..DRUVMeasure::MAXIMUM_SIZE.
+  void ResetMeasure(int numberOfQuantiles, int numberOfBins);
 
  private:
   VORNStochasticModel* model_ = nullptr;  // not owned
