@@ -13,6 +13,9 @@ demo: build
 	cd examples && ../build/release/bin/vorn analysis.xml
 	@for f in cutsets probability importance; do \
 	  echo "--- examples/analysis-$$f.txt"; cat examples/analysis-$$f.txt; done
+	cd examples && ../build/release/bin/vorn uncertainty.xml
+	@echo "--- examples/uncertainty-results.txt (top event)"
+	@sed -n '/^top-event/,$$p' examples/uncertainty-results.txt
 	cd examples && ../build/release/bin/vorn demo.xml models.xml exports.xml
 
 test: build

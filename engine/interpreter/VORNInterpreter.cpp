@@ -34,6 +34,7 @@
 #include "support/core/DRUVStream.h"
 #include "support/core/DRUVTimer.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
+#include "support/statistics/DRUVMeasure.h"
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
 
@@ -44,13 +45,6 @@ namespace {
 const char* const kClassName = "VORNInterpreter";
 // Longest formatted error text; a longer one is cut.
 constexpr int kMessageLength = 1023;
-
-bool IsOneOf(DRUVXMLNode* node, const char* const* names) {
-  for (; *names != nullptr; ++names) {
-    if (node->IsNodeOfName(*names)) return true;
-  }
-  return false;
-}
 
 // The check of each child of a check command.
 struct CheckCommand {
@@ -68,10 +62,28 @@ const CheckCommand kCheckCommands[] = {
     {nullptr, nullptr},
 };
 
-// Sub-commands recognised by their commands that do not yet produce
-// anything: they are accepted and do nothing, so that scripts written for
-// the whole engine already run through.
-const char* const kComputeCommands[] = {"sensitivity", "failure-intensity", nullptr};
+// The moment columns of the sensitivity tables, in the order their options
+// are read.
+const char* const kMomentFlagOptions[] = {
+    VORNOptionCenter::PRINT_MEAN,
+    VORNOptionCenter::PRINT_STANDARD_DEVIATION,
+    VORNOptionCenter::PRINT_CONFIDENCE_RANGE,
+    VORNOptionCenter::PRINT_ERROR_FACTOR,
+};
+const int kMomentFlags[] = {
+    VORNPrinter::MEAN,
+    VORNPrinter::STANDARD_DEVIATION,
+    VORNPrinter::CONFIDENCE_RANGE,
+    VORNPrinter::ERROR_FACTOR,
+};
+const char* const kSensitivityFlagOptions[] = {
+    VORNOptionCenter::PRINT_PARAMETER_SENSITIVITY,
+    VORNOptionCenter::PRINT_BASIC_EVENT_SENSITIVITY,
+};
+const int kSensitivityFlags[] = {
+    VORNPrinter::PARAMETER_SENSITIVITY,
+    VORNPrinter::BASIC_EVENT_SENSITIVITY,
+};
 
 // The flags of the minimal-cutset listing and of the importance table, in
 // the order their options are read.
@@ -438,7 +450,12 @@ void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) 
       _DownloadCommandComputeImportanceFactors(error, child);
     } else if (child->IsNodeOfName("orders")) {
       _DownloadCommandComputeOrders(error, child);
-    } else if (!child->IsComment() && !IsOneOf(child, kComputeCommands)) {
+    } else if (child->IsNodeOfName("sensitivity")) {
+      _DownloadCommandComputeSensitivity(error, child);
+    } else if (child->IsNodeOfName("failure-intensity")) {
+      error = 1;
+      RaiseError("The failure-intensity curve is not available in this version\n", child);
+    } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a compute command option", child);
     }
@@ -564,6 +581,12 @@ void VORNInterpreter::_DownloadCommandSetOption(int& error, DRUVXMLNode* element
     case DRUVConstant::TYPE_INT: {
       int value = 0;
       _DownloadIntegerOption(error, element, "value", value);
+      if (error == 0 && DRUVRawString::IsEqual(name, VORNOptionCenter::RANDOMIZER_SEED) &&
+          randomizer_ != nullptr && !randomizer_->IsUsableSeed(value)) {
+        error = 1;
+        RaiseError("Unusable randomizer seed %s: the generator would repeat one value\n",
+                   _FindOptionText(error, element, "value"), element);
+      }
       if (error == 0) optionCenter_->SetIntegerOption(name, value);  // reseeds if needed
       break;
     }
@@ -774,8 +797,7 @@ bool VORNInterpreter::_OpenHandleOutput(int& error, DRUVXMLNode* element, VORNHa
 }
 
 void VORNInterpreter::_ResetRandomDeviatesOfHandle(VORNHandle* handle) {
-  model_->ResetRandomDeviatesOfParameters(handle->GetParameters());
-  model_->ResetRandomDeviatesOfBasicEvents(handle->GetBasicEvents());
+  handle->ResetRandomDeviatesOfBasicEvents();
 }
 
 void VORNInterpreter::_DownloadPrintFlags(int& error, DRUVXMLNode* element,
@@ -789,13 +811,17 @@ void VORNInterpreter::_DownloadPrintFlags(int& error, DRUVXMLNode* element,
 }
 
 // The curve form (a "last-date" given on the element itself) draws the
-// probability over time and is not available in this version: it is
-// accepted and computes nothing.
+// probability over time; it is not available in this version and says so
+// rather than computing nothing.
 void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
   _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
   if (handle == nullptr) return;
-  if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) return;
+  if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) {
+    error = 1;
+    RaiseError("The probability curve is not available in this version\n", element);
+    return;
+  }
   double t = 0;
   _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
   if (error != 0) return;
@@ -823,6 +849,61 @@ void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
                                                   handle, t, stream);
   }
   _CloseOutputStream(error, stream);
+}
+
+// The number of tries is read before the output is opened, so that a wrong
+// value leaves no file; the sizes of the quantile and bin tables are checked
+// before any sampling, so that a wrong value costs neither time nor memory.
+void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  double t = 0;
+  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  int tries = 0;
+  _DownloadIntegerOption(error, element, VORNOptionCenter::NUMBER_OF_TRIES, tries);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  _DownloadPrintFlags(error, element, kMomentFlagOptions, kMomentFlags,
+                      static_cast<int>(std::size(kMomentFlags)));
+  int quantiles = 0;
+  int bins = 0;
+  if (error == 0) _DownloadTableSizeOption(error, element, VORNOptionCenter::NUMBER_OF_QUANTILES, quantiles);
+  if (error == 0) _DownloadTableSizeOption(error, element, VORNOptionCenter::NUMBER_OF_BINS, bins);
+  _DownloadPrintFlags(error, element, kSensitivityFlagOptions, kSensitivityFlags,
+                      static_cast<int>(std::size(kSensitivityFlags)));
+  if (error == 0) {
+    printer_->SetNumberOfQuantiles(quantiles);
+    printer_->SetNumberOfBins(bins);
+    bool withParameters = printer_->GetFlag(VORNPrinter::PARAMETER_SENSITIVITY);
+    bool withBasicEvents = printer_->GetFlag(VORNPrinter::BASIC_EVENT_SENSITIVITY);
+    handle->PerformSensitivityAnalysisOnTopEventProbability(t, tries, randomizer_, quantiles, bins,
+                                                            withParameters, withBasicEvents);
+    if (withParameters) {
+      printer_->PrintSensitivitiesOfParameters(handle->GetParameters(), handle, t, stream);
+    }
+    if (withBasicEvents) {
+      printer_->PrintSensitivitiesOfBasicEvents(handle->GetBasicEvents(), handle, t, stream);
+    }
+    printer_->PrintSensitivityOfTopEvent(handle->GetTopEvent(), handle, t, stream);
+  }
+  _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadTableSizeOption(int& error, DRUVXMLNode* element, const char* name,
+                                               int& value) {
+  _DownloadIntegerOption(error, element, name, value);
+  if (error != 0) return;
+  if (value < 0 || value > DRUVMeasure::MAXIMUM_SIZE) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s must lie between 0 and %d: %d", name,
+                  DRUVMeasure::MAXIMUM_SIZE, value);
+    error = 1;
+    RaiseError("Out of range: %s\n", text, element);
+  }
 }
 
 void VORNInterpreter::_DownloadCommandComputeOrders(int& error, DRUVXMLNode* element) {
@@ -1169,8 +1250,13 @@ void VORNInterpreter::SetRandomizer(DRUVRandomizer* randomizer) {
   randomizer_ = randomizer;
 }
 
+// A new seed starts a new stream: a normal deviate kept from the former
+// stream would otherwise come out first, and two analyses run after the
+// same seed would not draw the same samples.
 void VORNInterpreter::SetRandomizerSeed(long seed) {
-  if (randomizer_ != nullptr) randomizer_->SetSeed(seed);
+  if (randomizer_ == nullptr) return;
+  randomizer_->SetSeed(seed);
+  randomizer_->ResetNormalDrawValue();
 }
 
 long VORNInterpreter::GetRandomizerSeed() const {

@@ -175,6 +175,15 @@ class VORNInterpreter {
   void _DownloadCommandComputeProbability(int& error, DRUVXMLNode* element);
   void _DownloadCommandComputeImportanceFactors(int& error, DRUVXMLNode* element);
   void _DownloadCommandComputeOrders(int& error, DRUVXMLNode* element);
+  // compute sensitivity: Monte Carlo sampling of the top-event probability
+  // of a minimal-cutset handle, read in the order top-event, handle,
+  // mission-time, number-of-tries, output, then the moment columns, the
+  // numbers of quantiles and bins, and the parameter and basic-event
+  // tables.
+  void _DownloadCommandComputeSensitivity(int& error, DRUVXMLNode* element);
+  // An integer option sizing a quantile or bin table: "Out of range" when it
+  // is negative or above the largest size a measure accepts.
+  void _DownloadTableSizeOption(int& error, DRUVXMLNode* element, const char* name, int& value);
   // print minimal-cutsets, orders, numbers-of-occurrences, walk-statistics,
   // system-statistics, occurrences-of-variables, values-of-variables.
   void _DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNode* element);

@@ -346,14 +346,18 @@ void VORNModel::Complete() {
 
 // Marks: each event's collection clears its own, so a parameter reached from
 // several events is listed once per event.
+// The walks from the distributions share their marks, so a parameter used
+// by several events is collected (and later drawn or computed) once, after
+// the parameters its own definition uses.
 void VORNModel::_CollectParametersOfBasicEvents(DRUVContainer* events, DRUVList* parameters) {
-  ForEach(events, [parameters](void* item) {
+  DRUVList distributions;
+  ForEach(events, [&distributions](void* item) {
     VORNStochasticExpression* distribution =
         static_cast<VORNEvent*>(item)->GetProbabilityDistribution();
-    if (distribution != nullptr) {
-      distribution->CollectDescendants(VORNBaseVariable::CompareAsAnyVariable, nullptr, parameters);
-    }
+    if (distribution != nullptr) distributions.InsertItem(distribution);
   });
+  VORNBaseExpression::CollectDescendants(&distributions, VORNBaseVariable::CompareAsAnyVariable,
+                                         nullptr, parameters);
 }
 
 void VORNModel::ComputeProbabilitiesOfBasicEvents(double t) {

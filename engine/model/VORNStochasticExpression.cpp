@@ -941,9 +941,12 @@ void VORNStochasticExpression::ResetRandomDeviates() {
   if (_IsDeviate()) _ResetDeviate();
 }
 
-// Nested deviates are reset, not drawn: only the deviate at the top moves.
+// Nested deviates are drawn as well: leaving them at their central value
+// would report no spread for an event whose uncertainty sits in its rate.
 void VORNStochasticExpression::DrawRandomDeviates(DRUVRandomizer* randomizer) {
-  ForEachChild(this, [](VORNStochasticExpression* child) { child->ResetRandomDeviates(); });
+  ForEachChild(this, [randomizer](VORNStochasticExpression* child) {
+    child->DrawRandomDeviates(randomizer);
+  });
   if (_IsDeviate()) _DrawDeviate(randomizer);
 }
 

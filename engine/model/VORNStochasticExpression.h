@@ -204,8 +204,11 @@ class VORNStochasticExpression : public VORNBaseExpression {
   double ComputeProbabilityAndUnconditionalFailureIntensity(double t);
 
   // ---- Random deviates ---------------------------------------------------------------
-  // Every nested deviate is reset to its central value; this expression,
-  // when it is a deviate, is drawn with the randomizer.
+  // Every deviate of the tree is drawn with the randomizer, arguments
+  // before the expression that uses them (depth first, in argument order),
+  // so a deviate nested in a distribution (an uncertain rate) moves too and
+  // the deviate above it is drawn from the new value. A tree with one
+  // deviate at its top draws exactly that deviate.
   void DrawRandomDeviates(DRUVRandomizer* randomizer);
   // Every deviate of the tree, this one included, takes its central value.
   void ResetRandomDeviates();

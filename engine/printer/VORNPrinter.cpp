@@ -35,6 +35,10 @@
 #include "support/core/DRUVStream.h"
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
+#include "support/statistics/DRUVBinTable.h"
+#include "support/statistics/DRUVMeasure.h"
+#include "support/statistics/DRUVQuantileTable.h"
+#include "support/statistics/DRUVQuantilizer.h"
 
 namespace {
 
@@ -1025,4 +1029,106 @@ void VORNPrinter::PrintEquationAtVarloFormat(VORNEquation* equation, DRUVStream*
     _PutVariableName(variable, stream);
   }
   stream->Put("]);\n");
+}
+
+// ---- Sensitivity tables --------------------------------------------------------------
+
+void VORNPrinter::_PrintSensitivityHeader(const char* word, DRUVStream* stream) {
+  stream->Put(word);
+  if (GetFlag(MEAN)) stream->Put("\tmean");
+  if (GetFlag(STANDARD_DEVIATION)) stream->Put("\tstandard-deviation");
+  if (GetFlag(CONFIDENCE_RANGE)) stream->Put("\tconfidence-range\t");
+  if (GetFlag(ERROR_FACTOR)) stream->Put("\terror-factor");
+  stream->Putln();
+}
+
+void VORNPrinter::PrintMoments(DRUVMeasure* measure, DRUVStream* stream) {
+  stream->Put(measure->GetName());
+  double mean = measure->ComputeMean();
+  if (GetFlag(MEAN)) {
+    stream->Put('\t');
+    stream->Put(mean);
+  }
+  if (GetFlag(STANDARD_DEVIATION)) {
+    stream->Put('\t');
+    stream->Put(measure->ComputeStandardDeviation());
+  }
+  if (GetFlag(CONFIDENCE_RANGE)) {
+    double slack = measure->ComputeNinetyFivePercentConfidenceSlack();
+    stream->Put('\t');
+    stream->Put(mean - slack);
+    stream->Put('\t');
+    stream->Put(mean + slack);
+  }
+  if (GetFlag(ERROR_FACTOR)) {
+    stream->Put('\t');
+    stream->Put(measure->ComputeNinetyFivePercentErrorFactor());
+  }
+  stream->Putln();
+}
+
+// Line i shows entry i - 1 of the extracted table, whose capacity is the
+// number of lines.
+void VORNPrinter::PrintQuantiles(DRUVMeasure* measure, DRUVStream* stream) {
+  DRUVQuantilizer* quantilizer = measure->GetQuantilizer();
+  if (quantilizer == nullptr) return;
+  stream->Putln("quantile\tvalue");
+  int n = GetNumberOfQuantiles();
+  if (measure->GetNumberOfValues() > 0 && n > 0) {
+    DRUVQuantileTable* table = quantilizer->ExtractQuantiles(n);
+    for (int i = 1; i <= n; ++i) {
+      stream->Put(i);
+      stream->Put('\t');
+      stream->Putln(table->GetQuantile(i - 1));
+    }
+    delete table;
+  }
+  stream->Flush();
+}
+
+// Without samples there is no bin to show: the shrink would leave none, and
+// zeros would read as samples.
+void VORNPrinter::PrintBins(DRUVMeasure* measure, DRUVStream* stream) {
+  DRUVBinTable* bins = measure->GetBinTable();
+  if (bins == nullptr) return;
+  int n = GetNumberOfBins();
+  bins->Shrink(n);
+  stream->Putln("bin\tvalue");
+  if (measure->GetNumberOfValues() > 0) {
+    int shown = std::min(n, bins->GetTop());
+    for (int i = 1; i <= shown; ++i) {
+      stream->Put(i);
+      stream->Put('\t');
+      stream->Putln(bins->GetValue(i - 1));
+    }
+  }
+  stream->Flush();
+}
+
+void VORNPrinter::PrintSensitivityOfTopEvent(VORNEvent* top, VORNHandle* handle, double t,
+                                             DRUVStream* stream) {
+  _PrintSensitivityHeader("top-event", stream);
+  DRUVMeasure* measure = top->GetMeasure();
+  if (measure == nullptr) return;
+  PrintMoments(measure, stream);
+  PrintQuantiles(measure, stream);
+  PrintBins(measure, stream);
+}
+
+void VORNPrinter::PrintSensitivitiesOfParameters(DRUVContainer* parameters, VORNHandle* handle,
+                                                 double t, DRUVStream* stream) {
+  _PrintSensitivityHeader("parameter", stream);
+  ForEachItem(parameters, [&](void* item) {
+    DRUVMeasure* measure = static_cast<VORNStochasticVariable*>(item)->GetMeasure();
+    if (measure != nullptr) PrintMoments(measure, stream);
+  });
+}
+
+void VORNPrinter::PrintSensitivitiesOfBasicEvents(DRUVContainer* events, VORNHandle* handle,
+                                                  double t, DRUVStream* stream) {
+  _PrintSensitivityHeader("basic-event", stream);
+  ForEachItem(events, [&](void* item) {
+    DRUVMeasure* measure = static_cast<VORNEvent*>(item)->GetMeasure();
+    if (measure != nullptr) PrintMoments(measure, stream);
+  });
 }

@@ -19,6 +19,7 @@
 
 class DRUVConstant;
 class DRUVContainer;
+class DRUVMeasure;
 class DRUVStream;
 class DRUVXMLDocument;
 class DRUVXMLNode;
@@ -153,6 +154,41 @@ class VORNPrinter : public DRUVXMLPrinter {
   // line per variable of the observer's system) and Running Times.
   void PrintWalkObserver(VORNWalkObserver* observer, DRUVStream* stream);
 
+  // ---- Sensitivity tables ------------------------------------------------------------
+  // The statistics of the measures that a sensitivity analysis filled. A
+  // table starts with a header made of a word and the enabled moment
+  // columns; the confidence range takes two columns (low, high), so its
+  // header is followed by an empty column name:
+  //   WORD[<TAB>mean][<TAB>standard-deviation][<TAB>confidence-range<TAB>][<TAB>error-factor]
+  // then one moments row per measure. The error factor is exp(1.96 sigma)
+  // of the samples, the confidence range the mean plus or minus 1.96 sigma
+  // over the square root of the number of samples.
+  //
+  // "top-event" table of the top event's measure, then its quantiles and
+  // its bins (each only when the measure has them).
+  void PrintSensitivityOfTopEvent(VORNEvent* top, VORNHandle* handle, double t,
+                                  DRUVStream* stream);
+  // "parameter" table, one row per parameter of the container that has a
+  // measure, in its order.
+  void PrintSensitivitiesOfParameters(DRUVContainer* parameters, VORNHandle* handle, double t,
+                                      DRUVStream* stream);
+  // "basic-event" table, one row per event of the container that has a
+  // measure, in its order.
+  void PrintSensitivitiesOfBasicEvents(DRUVContainer* events, VORNHandle* handle, double t,
+                                       DRUVStream* stream);
+  //   NAME[<TAB>MEAN][<TAB>SIGMA][<TAB>LOW<TAB>HIGH][<TAB>EF]
+  void PrintMoments(DRUVMeasure* measure, DRUVStream* stream);
+  // Nothing without a quantilizer. Otherwise "quantile<TAB>value" and, when
+  // the measure holds values, one line "I<TAB>Q" for I from 1 to the
+  // printer's number of quantiles: the value below which a fraction I/N of
+  // the samples lies (the last line gives the largest sample). Flushed.
+  void PrintQuantiles(DRUVMeasure* measure, DRUVStream* stream);
+  // Nothing without a bin table. Otherwise the table is shrunk to the
+  // printer's number of bins of equal weight, then "bin<TAB>value" and,
+  // when the measure holds values, one line "I<TAB>V" per bin in increasing
+  // order, V the mean of the samples in bin I. Flushed.
+  void PrintBins(DRUVMeasure* measure, DRUVStream* stream);
+
   // ---- Systems ----------------------------------------------------------------------
   //   #gates<TAB>EQUATIONS
   //   #basic-events<TAB>VARIABLES - EQUATIONS
@@ -256,6 +292,8 @@ class VORNPrinter : public DRUVXMLPrinter {
 
  private:
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);
+  // The header of a sensitivity table, led by the word.
+  void _PrintSensitivityHeader(const char* word, DRUVStream* stream);
 
   // The listing of PrintMinimalCutsets with the events' ranks held as T.
   template <typename T>

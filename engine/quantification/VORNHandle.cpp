@@ -8,9 +8,11 @@
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "support/core/DRUVList.h"
+#include "support/core/DRUVListCell.h"
 #include "support/core/DRUVListCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
+#include "support/statistics/DRUVMeasure.h"
 
 namespace {
 const char* const kClassName = "VORNHandle";
@@ -70,6 +72,16 @@ void VORNHandle::UpdateBasicEventsAndParameters() {
   delete cursor;
   VORNBaseExpression::CollectDescendants(&distributions, VORNBaseVariable::CompareAsAnyVariable,
                                          nullptr, parameters_);
+  parameterArray_.clear();
+  basicEventArray_.clear();
+  for (DRUVListCell* cell = parameters_->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    parameterArray_.push_back(static_cast<VORNStochasticVariable*>(cell->GetItem()));
+  }
+  for (DRUVListCell* cell = basicEvents_->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    basicEventArray_.push_back(static_cast<VORNEvent*>(cell->GetItem()));
+  }
 }
 
 int VORNHandle::CompareName(const char* name) const { return DRUVRawString::Compare(name_, name); }
@@ -97,19 +109,13 @@ int VORNHandle::CompareTypes(void* a, void* b) {
 // ---- Quantification ----------------------------------------------------------------------
 
 void VORNHandle::ComputeValuesOfParameters(double t) {
-  DRUVListCursor* cursor = parameters_->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    static_cast<VORNStochasticVariable*>(cursor->GetItem())->ComputeValue(t);
-  }
-  delete cursor;
+  for (VORNStochasticVariable* parameter : parameterArray_) parameter->ComputeValue(t);
 }
 
 void VORNHandle::ComputeProbabilitiesOfBasicEvents(double t) {
   ComputeValuesOfParameters(t);
   VORNMCSManager* manager = GetMCSSet() != nullptr ? mcsSet_->GetManager() : nullptr;
-  DRUVListCursor* cursor = basicEvents_->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
+  for (VORNEvent* event : basicEventArray_) {
     VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
     double p = distribution != nullptr ? distribution->ComputeValueAsProbability(t, false) : 1.0;
     event->SetProbability(p);
@@ -117,7 +123,6 @@ void VORNHandle::ComputeProbabilitiesOfBasicEvents(double t) {
       manager->SetProbability(event->GetMCSIndex(), p);
     }
   }
-  delete cursor;
 }
 
 void VORNHandle::ComputeTopEventProbability(double t) {
@@ -147,6 +152,81 @@ void VORNHandle::ComputeImportanceFactorsOfBasicEvents(double t) {
                                                          : 0);
   }
   delete cursor;
+}
+
+// ---- Random deviates ----------------------------------------------------------------------
+
+void VORNHandle::DrawRandomDeviatesOfParameters(DRUVRandomizer* randomizer) {
+  for (VORNStochasticVariable* parameter : parameterArray_) {
+    if (parameter->GetDefinition() != nullptr) parameter->GetDefinition()->DrawRandomDeviates(randomizer);
+  }
+}
+
+void VORNHandle::DrawRandomDeviatesOfBasicEvents(DRUVRandomizer* randomizer) {
+  DrawRandomDeviatesOfParameters(randomizer);
+  for (VORNEvent* event : basicEventArray_) {
+    VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+    if (distribution != nullptr) distribution->DrawRandomDeviates(randomizer);
+  }
+}
+
+void VORNHandle::ResetRandomDeviatesOfParameters() {
+  for (VORNStochasticVariable* parameter : parameterArray_) {
+    if (parameter->GetDefinition() != nullptr) parameter->GetDefinition()->ResetRandomDeviates();
+  }
+}
+
+void VORNHandle::ResetRandomDeviatesOfBasicEvents() {
+  ResetRandomDeviatesOfParameters();
+  for (VORNEvent* event : basicEventArray_) {
+    VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+    if (distribution != nullptr) distribution->ResetRandomDeviates();
+  }
+}
+
+// ---- Sensitivity analysis --------------------------------------------------------------------
+
+void VORNHandle::ResetSensitivityMeasureOfTopEvent(int quantiles, int bins) {
+  topEvent_->ResetMeasure(quantiles, bins);
+}
+
+void VORNHandle::ResetSensitivityMeasuresOfBasicEvents() {
+  for (VORNEvent* event : basicEventArray_) event->ResetMeasure(0, 0);
+}
+
+void VORNHandle::ResetSensitivityMeasuresOfParameters() {
+  for (VORNStochasticVariable* parameter : parameterArray_) parameter->ResetMeasure(0, 0);
+}
+
+void VORNHandle::AddCurrentTopEventProbabilityToItsSensitivityMeasure() {
+  topEvent_->GetMeasure()->AddValue(topEvent_->GetProbability());
+}
+
+void VORNHandle::AddCurrentProbabilitiesOfBasicEventsToTheirSensitivityMeasures() {
+  for (VORNEvent* event : basicEventArray_) event->GetMeasure()->AddValue(event->GetProbability());
+}
+
+void VORNHandle::AddCurrentValuesOfParametersToTheirSensitivityMeasures() {
+  for (VORNStochasticVariable* parameter : parameterArray_) {
+    parameter->GetMeasure()->AddValue(parameter->GetValue()->ToDouble());
+  }
+}
+
+void VORNHandle::PerformSensitivityAnalysisOnTopEventProbability(double t, int tries,
+                                                                 DRUVRandomizer* randomizer,
+                                                                 int quantiles, int bins,
+                                                                 bool withParameters,
+                                                                 bool withBasicEvents) {
+  if (withParameters) ResetSensitivityMeasuresOfParameters();
+  if (withBasicEvents) ResetSensitivityMeasuresOfBasicEvents();
+  ResetSensitivityMeasureOfTopEvent(quantiles, bins);
+  for (int trial = 1; trial <= tries; ++trial) {
+    DrawRandomDeviatesOfBasicEvents(randomizer);
+    ComputeTopEventProbability(t);
+    if (withParameters) AddCurrentValuesOfParametersToTheirSensitivityMeasures();
+    if (withBasicEvents) AddCurrentProbabilitiesOfBasicEventsToTheirSensitivityMeasures();
+    AddCurrentTopEventProbabilityToItsSensitivityMeasure();
+  }
 }
 
 // ---- Readers -------------------------------------------------------------------------------

@@ -23,8 +23,12 @@
 //
 // Counted as "VORNHandle".
 
+#include <vector>
+
 class DRUVList;
 class DRUVListCursor;
+class DRUVRandomizer;
+class VORNStochasticVariable;
 class VORNEvent;
 class VORNMCSSet;
 class VORNSystem;
@@ -94,6 +98,47 @@ class VORNHandle {
   // stores 0 on the top event.
   void ComputeImportanceFactorsOfBasicEvents(double t);
 
+  // ---- Random deviates --------------------------------------------------------------------
+  // Draws the deviates of every parameter's definition, in list order (each
+  // parameter once, however many events use it).
+  void DrawRandomDeviatesOfParameters(DRUVRandomizer* randomizer);
+  // The parameters as above, then the distribution of each basic event that
+  // has one, in list order.
+  void DrawRandomDeviatesOfBasicEvents(DRUVRandomizer* randomizer);
+  // The same walks setting every deviate to its central value; the second
+  // resets the parameters, then the basic events. Every single computation
+  // starts from here, so a sampling leaves no trace in later results.
+  void ResetRandomDeviatesOfParameters();
+  void ResetRandomDeviatesOfBasicEvents();
+
+  // ---- Sensitivity analysis ---------------------------------------------------------------
+  // The top event's measure, emptied, with a quantilizer for that many
+  // quantiles and a bin table for that many bins (none for 0). Both counts
+  // lie in [0, DRUVMeasure::MAXIMUM_SIZE].
+  void ResetSensitivityMeasureOfTopEvent(int quantiles, int bins);
+  // The measure of each basic event, or each parameter, of the lists,
+  // emptied, without quantilizer or bin table.
+  void ResetSensitivityMeasuresOfBasicEvents();
+  void ResetSensitivityMeasuresOfParameters();
+  // The current top-event probability, each basic event's current
+  // probability, or each parameter's current value (as a real) into the
+  // measure reset above.
+  void AddCurrentTopEventProbabilityToItsSensitivityMeasure();
+  void AddCurrentProbabilitiesOfBasicEventsToTheirSensitivityMeasures();
+  void AddCurrentValuesOfParametersToTheirSensitivityMeasures();
+  // Monte Carlo sampling of the top-event probability at t: the measures
+  // are reset (parameters' and basic events' only when asked), then each of
+  // the tries (none when tries <= 0) draws new deviates, computes the
+  // top-event probability and adds the values to the measures. The
+  // randomizer is not reseeded: consecutive analyses continue its stream.
+  // Afterwards the events and parameters hold the values of the last try.
+  // A try costs the draws, the parameter and event evaluations and one walk
+  // of the cutset tree; it allocates nothing.
+  void PerformSensitivityAnalysisOnTopEventProbability(double t, int tries,
+                                                       DRUVRandomizer* randomizer, int quantiles,
+                                                       int bins, bool withParameters,
+                                                       bool withBasicEvents);
+
   // ---- Readers of the stored results ----------------------------------------------------
   double GetTopEventProbability() const;
   double GetProbabilityOfBasicEvent(const VORNEvent* event) const;
@@ -117,4 +162,8 @@ class VORNHandle {
   VORNMCSSet* mcsSet_ = nullptr;      // owned result of a MINIMAL_CUTSETS handle
   DRUVList* parameters_ = nullptr;    // owned list; parameters not owned
   DRUVList* basicEvents_ = nullptr;   // owned list; events not owned
+  // The same two lists as flat arrays, for the loops that run once per
+  // computation or per sampling try.
+  std::vector<VORNStochasticVariable*> parameterArray_;
+  std::vector<VORNEvent*> basicEventArray_;
 };

@@ -38,6 +38,10 @@ void DRUVCongruentialRandomizer::Initialize(long modulus, long multiplier, long 
   ResetNormalDrawValue();
 }
 
+bool DRUVCongruentialRandomizer::IsUsableSeed(long seed) const {
+  return modulus_ != 0 && (seed ^ mask_) % modulus_ != 0;
+}
+
 long DRUVCongruentialRandomizer::Draw() {
   long s = seed_ ^ mask_;
   // Schrage: a * s mod m without forming the product a * s.

@@ -26,6 +26,12 @@ class DRUVCongruentialRandomizer : public DRUVRandomizer {
   long GetMultiplier() const { return multiplier_; }
   long GetMask() const { return mask_; }
 
+  // False for a seed whose masked state is a multiple of the modulus: the
+  // step maps such a state to 0 and 0 to itself, so Draw would return the
+  // mask forever (and a normal deviate would never be found). Every other
+  // seed runs through the whole cycle of the generator.
+  bool IsUsableSeed(long seed) const override;
+
   long Draw() override;
   double UniformDraw() override;
   using DRUVRandomizer::UniformDraw;

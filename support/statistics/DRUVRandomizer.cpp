@@ -34,11 +34,18 @@ double DRUVRandomizer::NormalDraw(double mean, double deviation) {
 }
 
 double DRUVRandomizer::GammaDraw(double shape) {
+  double logarithm = 0;
+  return _GammaDraw(shape, logarithm);
+}
+
+double DRUVRandomizer::_GammaDraw(double shape, double& logarithm) {
   if (shape < 1) {
     // Boost the shape above 1 and correct with a uniform power; the uniform
     // is drawn first so that the sequence of draws is fixed.
     double u = UniformDraw();
-    double g = GammaDraw(shape + 1);
+    double boosted = 0;
+    double g = _GammaDraw(shape + 1, boosted);
+    logarithm = std::log(u) / shape + boosted;
     return std::pow(u, 1 / shape) * g;
   }
   // Marsaglia and Tsang's squeeze and rejection.
@@ -53,17 +60,31 @@ double DRUVRandomizer::GammaDraw(double shape) {
     v = v * v * v;
     double u = UniformDraw();
     double x2 = x * x;
-    if (u < 1 - 0.0331 * x2 * x2) return d * v;
-    if (std::log(u) < 0.5 * x2 + d * (1 - v + std::log(v))) return d * v;
+    if (u < 1 - 0.0331 * x2 * x2 || std::log(u) < 0.5 * x2 + d * (1 - v + std::log(v))) {
+      logarithm = std::log(d) + std::log(v);
+      return d * v;
+    }
   }
 }
 
 double DRUVRandomizer::GammaDraw(double shape, double scale) { return scale * GammaDraw(shape); }
 
 double DRUVRandomizer::BetaDraw(double alpha, double beta) {
-  double x = GammaDraw(alpha);
-  double y = GammaDraw(beta);
-  return x / (x + y);
+  double lx = 0;
+  double ly = 0;
+  double x = _GammaDraw(alpha, lx);
+  double y = _GammaDraw(beta, ly);
+  double sum = x + y;
+  if (sum > 0 && std::isfinite(sum)) return x / sum;
+  // Both deviates underflowed to 0 (shapes far below 1): x / (x + y) is
+  // 1 / (1 + exp(ly - lx)), computed on the logarithms.
+  if (std::isfinite(lx) && std::isfinite(ly)) return 1 / (1 + std::exp(ly - lx));
+  if (lx > ly) return 1;
+  if (lx < ly) return 0;
+  // Both logarithms are equally unbounded: no draw separates them, so the
+  // deviate takes its mean.
+  double shapes = alpha + beta;
+  return shapes > 0 && std::isfinite(shapes) ? alpha / shapes : 0.5;
 }
 
 double DRUVRandomizer::LognormalDraw(double mean, double errorFactor, double level) {

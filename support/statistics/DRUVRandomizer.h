@@ -21,6 +21,9 @@ class DRUVRandomizer {
   virtual long Draw() { return 0; }
   // The next uniform number in [0, 1]; 0 here.
   virtual double UniformDraw() { return 0; }
+  // Whether the generator keeps producing new numbers from this seed; a
+  // generator with a degenerate state says no.
+  virtual bool IsUsableSeed(long seed) const { return true; }
 
   long GetSeed() const { return seed_; }
   // Stores the value as it is; the kept normal deviate is not touched.
@@ -35,7 +38,9 @@ class DRUVRandomizer {
   // A gamma deviate of unit scale; shape > 0.
   double GammaDraw(double shape);
   double GammaDraw(double shape, double scale);
-  // x / (x + y) with x of shape alpha drawn before y of shape beta.
+  // x / (x + y) with x of shape alpha drawn before y of shape beta. When
+  // both deviates underflow (tiny shapes), the ratio is decided on their
+  // logarithms, so the result is always a number in [0, 1].
   double BetaDraw(double alpha, double beta);
   // A lognormal deviate of the given mean whose error factor is the ratio of
   // the quantile of the given level to the median.
@@ -45,6 +50,11 @@ class DRUVRandomizer {
   static double StandardScore(double level);
 
  protected:
+  // GammaDraw(shape) with the same draws, also giving the natural logarithm
+  // of the deviate computed without underflow (-inf only for a uniform
+  // number of exactly 0).
+  double _GammaDraw(double shape, double& logarithm);
+
   long seed_ = 0;               // generator state as stored
   double normalDrawValue_ = 0;  // second deviate of the last pair; 0 = none
 };

@@ -73,8 +73,8 @@ TEST_F(ModelTest, ParameterDictionaryIsOrderedByName) {
   EXPECT_EQ(model->GetNumberOfParameters(), 3);
 }
 
-// Parameters reached by the basic events are drawn first, once per event
-// that reaches them, then the events' own distributions in name order.
+// Parameters reached by the basic events are drawn first, each once however
+// many events use it, then the events' own distributions in name order.
 TEST_F(ModelTest, ModelDeviatesAreDrawnParametersFirst) {
   model->AddParameter("p")->SetDefinition(Expr(S::UNIFORM_DEVIATE, {Real(0), Real(1)}));
   Event("A")->SetProbabilityDistribution(Expr(S::MUL, {Param("p"), Real(2)}));
@@ -87,8 +87,9 @@ TEST_F(ModelTest, ModelDeviatesAreDrawnParametersFirst) {
   EXPECT_DOUBLE_EQ(model->LookForEvent("A")->GetProbability(), 1.0);
   EXPECT_DOUBLE_EQ(model->LookForEvent("B")->GetProbability(), 5.0);
 
-  // p is drawn for A (0.1), B's deviate (0.2), p again for C (0.3).
-  SequenceRandomizer randomizer({0.1, 0.3, 0.2});
+  // p is drawn once (0.3), then B's deviate (0.2); a third draw would
+  // move p again for C.
+  SequenceRandomizer randomizer({0.3, 0.2, 0.9});
   model->DrawRandomDeviatesOfModel(&randomizer);
   model->ComputeProbabilitiesOfBasicEvents(0);
   EXPECT_NEAR(model->LookForEvent("A")->GetProbability(), 0.6, 1e-15);

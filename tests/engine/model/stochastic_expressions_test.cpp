@@ -335,7 +335,7 @@ TEST_F(StochasticTest, DeviatesResetToTheirCentralValues) {
   }
 }
 
-TEST_F(StochasticTest, OnlyTheTopDeviateIsDrawn) {
+TEST_F(StochasticTest, EveryDeviateOfATreeIsDrawnArgumentsFirst) {
   S* histogram = Expr(
       S::HISTOGRAM, {Real(1), Expr(S::BIN, {Real(2), Real(2)}), Expr(S::BIN, {Real(4), Real(4)})});
   ScriptedRandomizer randomizer({0.5 / 3, 2.0 / 3, 1.0});
@@ -347,17 +347,22 @@ TEST_F(StochasticTest, OnlyTheTopDeviateIsDrawn) {
   EXPECT_DOUBLE_EQ(histogram->GetValueAsDouble(), 4);
   model->DeleteStochasticExpression(histogram);
 
-  // The nested deviate stays at its centre; the top one draws, from
-  // arguments that were reset first.
+  // The nested deviate is drawn first (0.5 -> 1), then the top one from
+  // that new lower bound (0.25 -> 1 + 2 * 0.25).
   S* top = Expr(S::UNIFORM_DEVIATE, {Expr(S::UNIFORM_DEVIATE, {Real(0), Real(2)}), Real(3)});
-  ScriptedRandomizer once({0.5});
-  top->DrawRandomDeviates(&once);
-  EXPECT_EQ(once.Used(), 1u);
+  ScriptedRandomizer draws({0.5, 0.25, 0.75});
+  top->DrawRandomDeviates(&draws);
+  EXPECT_EQ(draws.Used(), 2u);
   EXPECT_DOUBLE_EQ(top->GetValueOfChildAsDouble(1), 1);
-  EXPECT_DOUBLE_EQ(top->GetValueAsDouble(), 2);
+  EXPECT_DOUBLE_EQ(top->GetValueAsDouble(), 1.5);
+  // An uncertain factor below an operator moves too (0.75 -> 1.5).
   S* product = Expr(S::MUL, {Expr(S::UNIFORM_DEVIATE, {Real(0), Real(2)}), Real(3)});
-  product->DrawRandomDeviates(&once);  // nothing to draw
-  EXPECT_DOUBLE_EQ(product->ComputeValue(0, false)->ToDouble(), 3);
+  product->DrawRandomDeviates(&draws);
+  EXPECT_EQ(draws.Used(), 3u);
+  EXPECT_DOUBLE_EQ(product->ComputeValue(0, false)->ToDouble(), 4.5);
+  // Resetting brings every level back to its centre.
+  top->ResetRandomDeviates();
+  EXPECT_DOUBLE_EQ(top->GetValueAsDouble(), 2);
   model->DeleteStochasticExpression(top);
   model->DeleteStochasticExpression(product);
 }

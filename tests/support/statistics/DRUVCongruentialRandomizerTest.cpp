@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "support/core/DRUVMemoryManager.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
@@ -92,12 +95,101 @@ TEST(DRUVCongruentialRandomizer, SmallGammaShapeDrawsItsUniformFirst) {
   EXPECT_DOUBLE_EQ(c.BetaDraw(2, 3), x / (x + y));
 }
 
-TEST(DRUVCongruentialRandomizer, GammaSampleMeanIsTheShape) {
-  DRUVCongruentialRandomizer r(2);
-  const int n = 20000;
-  double sum = 0;
-  for (int i = 0; i < n; ++i) sum += r.GammaDraw(3.0, 2.0);
-  EXPECT_NEAR(sum / n, 6.0, 0.15);
+// 10^5 draws of each law from fixed seeds: the sample mean and variance lie
+// within five standard errors of the law's (the error of a variance is
+// taken from the law's fourth central moment).
+TEST(DRUVCongruentialRandomizer, SamplesHaveTheMomentsOfTheirLaws) {
+  struct Law {
+    const char* name;
+    std::function<double(DRUVRandomizer&)> draw;
+    double mean, variance, fourth;  // fourth central moment
+  };
+  auto gamma = [](double k) { return Law{"", nullptr, k, k, 3 * k * k + 6 * k}; };
+  double s2 = std::pow(std::log(3.0) / 1.9599, 2);  // lognormal, error factor 3 at 95 %
+  double lnVar = 1e-6 * (std::exp(s2) - 1);
+  double w = std::exp(s2);
+  double lnFourth = 1e-12 * (std::pow(w, 6) - 4 * std::pow(w, 3) + 6 * w - 3);
+  // Beta(2, 3): mean 0.4, variance 0.04; fourth central moment from the
+  // raw moments E[X^k] = prod (2 + i) / (5 + i), i < k.
+  double m1 = 0.4, m2 = m1 * 3 / 6, m3 = m2 * 4 / 7, m4 = m3 * 5 / 8;
+  double betaFourth = m4 - 4 * m3 * m1 + 6 * m2 * m1 * m1 - 3 * std::pow(m1, 4);
+  std::vector<Law> laws = {
+      {"uniform(2, 5)", [](DRUVRandomizer& r) { return r.UniformDraw(2, 5); }, 3.5, 0.75,
+       std::pow(3.0, 4) / 80},
+      {"normal(1, 2)", [](DRUVRandomizer& r) { return r.NormalDraw(1, 2); }, 1, 4, 48},
+      {"lognormal(1e-3, 3)", [](DRUVRandomizer& r) { return r.LognormalDraw(1e-3, 3, 0.95); },
+       1e-3, lnVar, lnFourth},
+      {"beta(2, 3)", [](DRUVRandomizer& r) { return r.BetaDraw(2, 3); }, 0.4, 0.04, betaFourth},
+  };
+  for (double k : {0.5, 1.0, 4.0}) {
+    Law law = gamma(k);
+    law.name = k == 0.5 ? "gamma(0.5)" : k == 1 ? "gamma(1)" : "gamma(4)";
+    law.draw = [k](DRUVRandomizer& r) { return r.GammaDraw(k); };
+    laws.push_back(law);
+  }
+  const int n = 100000;
+  for (const Law& law : laws) {
+    SCOPED_TRACE(law.name);
+    DRUVCongruentialRandomizer r(1);
+    double sum = 0, squares = 0;
+    for (int i = 0; i < n; ++i) {
+      double x = law.draw(r);
+      ASSERT_TRUE(std::isfinite(x));
+      sum += x;
+      squares += x * x;
+    }
+    double mean = sum / n;
+    double variance = (squares - sum * mean) / (n - 1);
+    EXPECT_NEAR(mean, law.mean, 5 * std::sqrt(law.variance / n));
+    double varianceError = std::sqrt((law.fourth - law.variance * law.variance) / n);
+    EXPECT_NEAR(variance, law.variance, 5 * varianceError);
+  }
+}
+
+// A lognormal deviate of mean m and error factor 3 at 95 %: the quantile of
+// 97.5 % (1.96 standard scores above the log-median) is m * 3 * exp(-s^2/2).
+TEST(DRUVCongruentialRandomizer, LognormalErrorFactorIsTheRatioOfTheUpperQuantileToTheMedian) {
+  DRUVCongruentialRandomizer r(1);
+  std::vector<double> x(100000);
+  for (double& v : x) v = r.LognormalDraw(1e-3, 3, 0.95);
+  std::sort(x.begin(), x.end());
+  double s = std::log(3.0) / 1.9599;
+  double median = 1e-3 * std::exp(-s * s / 2);
+  EXPECT_NEAR(x[50000], median, 0.02 * median);
+  EXPECT_NEAR(x[97500], 3 * median, 0.04 * 3 * median);
+}
+
+// Shapes so small that both gamma deviates underflow to 0: the ratio is
+// decided on their logarithms, a number in [0, 1] and never NaN; such a
+// beta deviate is almost always 0 or 1, about half of the time each.
+TEST(DRUVCongruentialRandomizer, BetaOfTinyShapesIsNeverNaN) {
+  DRUVCongruentialRandomizer r(1);
+  int ones = 0;
+  for (int i = 0; i < 2000; ++i) {
+    double x = r.BetaDraw(1e-300, 1e-300);
+    ASSERT_TRUE(x >= 0 && x <= 1) << x;
+    if (x > 0.5) ++ones;
+  }
+  EXPECT_GT(ones, 800);
+  EXPECT_LT(ones, 1200);
+  for (double shape : {2.2250738585072014e-308, 1e-200, 1e-5}) {
+    for (int i = 0; i < 200; ++i) {
+      double x = r.BetaDraw(shape, 1e-3);
+      ASSERT_TRUE(x >= 0 && x <= 1) << shape;
+    }
+  }
+}
+
+// A seed whose masked state is a multiple of the modulus would be a fixed
+// point of the step (Draw would return the mask forever).
+TEST(DRUVCongruentialRandomizer, SeedsThatStallTheGeneratorAreNotUsable) {
+  DRUVCongruentialRandomizer r(1);
+  EXPECT_FALSE(r.IsUsableSeed(kMask));
+  EXPECT_FALSE(r.IsUsableSeed(kModulus ^ kMask));
+  for (long seed : {0L, 1L, 12345L, -7L, 2147483647L}) EXPECT_TRUE(r.IsUsableSeed(seed)) << seed;
+  r.SetSeed(kMask);
+  EXPECT_EQ(r.Draw(), kMask);
+  EXPECT_EQ(r.Draw(), kMask);
 }
 
 TEST(DRUVCongruentialRandomizer, LognormalUsesTheScoreOfItsLevel) {
