@@ -1,5 +1,6 @@
 #include "engine/interpreter/VORNInterpreter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -34,7 +35,9 @@
 #include "support/core/DRUVStream.h"
 #include "support/core/DRUVTimer.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
+#include "support/statistics/DRUVCurve.h"
 #include "support/statistics/DRUVMeasure.h"
+#include "engine/quantification/VORNFailureIntensityCurve.h"
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
 
@@ -75,6 +78,31 @@ const int kMomentFlags[] = {
     VORNPrinter::STANDARD_DEVIATION,
     VORNPrinter::CONFIDENCE_RANGE,
     VORNPrinter::ERROR_FACTOR,
+};
+// The tables of the time curves, in the order their options are read.
+const char* const kUnavailabilityFlagOptions[] = {
+    VORNOptionCenter::PRINT_UNAVAILABILITY,
+    VORNOptionCenter::PRINT_AVERAGE_UNAVAILABILITY,
+    VORNOptionCenter::PRINT_SAFETY_INTEGRITY_LEVEL,
+};
+const int kUnavailabilityFlags[] = {
+    VORNPrinter::UNAVAILABILITY,
+    VORNPrinter::AVERAGE_UNAVAILABILITY,
+    VORNPrinter::SAFETY_INTEGRITY_LEVEL,
+};
+const char* const kFailureIntensityFlagOptions[] = {
+    VORNOptionCenter::PRINT_CONDITIONAL_FAILURE_INTENSITY,
+    VORNOptionCenter::PRINT_AVERAGE_CONDITIONAL_FAILURE_INTENSITY,
+    VORNOptionCenter::PRINT_UNRELIABILITY,
+    VORNOptionCenter::PRINT_PROBABILITY_OF_FAILURE_PER_HOUR,
+    VORNOptionCenter::PRINT_SAFETY_INTEGRITY_LEVEL,
+};
+const int kFailureIntensityFlags[] = {
+    VORNPrinter::CONDITIONAL_FAILURE_INTENSITY,
+    VORNPrinter::AVERAGE_CONDITIONAL_FAILURE_INTENSITY,
+    VORNPrinter::UNRELIABILITY,
+    VORNPrinter::PROBABILITY_OF_FAILURE_PER_HOUR,
+    VORNPrinter::SAFETY_INTEGRITY_LEVEL,
 };
 const char* const kSensitivityFlagOptions[] = {
     VORNOptionCenter::PRINT_PARAMETER_SENSITIVITY,
@@ -453,8 +481,7 @@ void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) 
     } else if (child->IsNodeOfName("sensitivity")) {
       _DownloadCommandComputeSensitivity(error, child);
     } else if (child->IsNodeOfName("failure-intensity")) {
-      error = 1;
-      RaiseError("The failure-intensity curve is not available in this version\n", child);
+      _DownloadCommandComputeFailureIntensity(error, child);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a compute command option", child);
@@ -810,16 +837,15 @@ void VORNInterpreter::_DownloadPrintFlags(int& error, DRUVXMLNode* element,
   }
 }
 
-// The curve form (a "last-date" given on the element itself) draws the
-// probability over time; it is not available in this version and says so
-// rather than computing nothing.
+// A "last-date" given on the element itself (not one of the option
+// center) asks for the curve of the probability over time instead of one
+// point.
 void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
   _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
   if (handle == nullptr) return;
   if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) {
-    error = 1;
-    RaiseError("The probability curve is not available in this version\n", element);
+    _DownloadCommandComputeProbabilityCurve(error, element, handle);
     return;
   }
   double t = 0;
@@ -904,6 +930,105 @@ void VORNInterpreter::_DownloadTableSizeOption(int& error, DRUVXMLNode* element,
     error = 1;
     RaiseError("Out of range: %s\n", text, element);
   }
+}
+
+// The options that shape a curve, after its dates: the step, whether the
+// singular points are added, whether the curve is smoothed, and the ratio.
+void VORNInterpreter::_DownloadCurveOptions(int& error, DRUVXMLNode* element, CurveOptions& curve) {
+  if (error == 0) _DownloadDateOption(error, element, VORNOptionCenter::STEP, curve.step);
+  if (error == 0) {
+    _DownloadBooleanOption(error, element, VORNOptionCenter::ADD_SINGULAR_POINTS, curve.singular);
+  }
+  if (error == 0) _DownloadBooleanOption(error, element, VORNOptionCenter::SMOOTH_CURVE, curve.smooth);
+  if (error == 0) _DownloadRealOption(error, element, VORNOptionCenter::SMOOTHING_RATIO, curve.ratio);
+}
+
+void VORNInterpreter::_DownloadDateOption(int& error, DRUVXMLNode* element, const char* name,
+                                          double& value) {
+  bool given = _DownloadRealOption(error, element, name, value);
+  if (error != 0 || std::isfinite(value)) return;
+  error = 1;
+  RaiseError("A finite number was expected: %s\n",
+             given ? _FindOptionText(error, element, name) : name, element);
+}
+
+void VORNInterpreter::_RaiseCurveTooLarge(DRUVXMLNode* element) {
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%d", VORNHandle::MAXIMUM_NUMBER_OF_CURVE_POINTS);
+  RaiseError("The curve would hold more than %s points: take a larger step or a shorter range\n",
+             limit, element);
+}
+
+void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXMLNode* element,
+                                                             VORNHandle* handle) {
+  double last = 0;
+  double first = 0;
+  CurveOptions curve;
+  _DownloadDateOption(error, element, VORNOptionCenter::LAST_DATE, last);
+  if (error == 0) _DownloadDateOption(error, element, VORNOptionCenter::FIRST_DATE, first);
+  _DownloadCurveOptions(error, element, curve);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  auto* points = new DRUVCurve();
+  _ResetRandomDeviatesOfHandle(handle);
+  handle->ComputeCurveOfTopEventProbability(error, first, last, curve.step, curve.singular,
+                                            curve.smooth, curve.ratio, points);
+  if (error != 0) _RaiseCurveTooLarge(element);
+  _DownloadPrintFlags(error, element, kUnavailabilityFlagOptions, kUnavailabilityFlags,
+                      static_cast<int>(std::size(kUnavailabilityFlags)));
+  if (error == 0) {
+    if (printer_->GetFlag(VORNPrinter::UNAVAILABILITY) ||
+        printer_->GetFlag(VORNPrinter::AVERAGE_UNAVAILABILITY)) {
+      printer_->PrintUnavailability(points, stream);
+    }
+    if (printer_->GetFlag(VORNPrinter::SAFETY_INTEGRITY_LEVEL)) {
+      printer_->PrintSafetyIntegrityLevelLowDemandMode(points, stream);
+    }
+  }
+  delete points;
+  _CloseOutputStream(error, stream);
+}
+
+// The curve always starts at date 0: "first-date" is not read.
+void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXMLNode* element) {
+  VORNHandle* handle = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  double last = 0;
+  CurveOptions curve;
+  _DownloadDateOption(error, element, VORNOptionCenter::LAST_DATE, last);
+  if (error == 0 && last < 0) {
+    error = 1;
+    RaiseError("The failure-intensity curve starts at date 0: a last date below 0 was given: %s\n",
+               _FindOptionText(error, element, VORNOptionCenter::LAST_DATE), element);
+  }
+  _DownloadCurveOptions(error, element, curve);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
+  auto* points = new VORNFailureIntensityCurve();
+  _ResetRandomDeviatesOfHandle(handle);
+  handle->ComputeCurveOfTopEventFailureIntensity(error, last, curve.step, curve.singular,
+                                                 curve.smooth, curve.ratio, points);
+  if (error != 0) _RaiseCurveTooLarge(element);
+  _DownloadPrintFlags(error, element, kFailureIntensityFlagOptions, kFailureIntensityFlags,
+                      static_cast<int>(std::size(kFailureIntensityFlags)));
+  if (error == 0) {
+    if (printer_->GetFlag(VORNPrinter::CONDITIONAL_FAILURE_INTENSITY) ||
+        printer_->GetFlag(VORNPrinter::AVERAGE_CONDITIONAL_FAILURE_INTENSITY) ||
+        printer_->GetFlag(VORNPrinter::UNRELIABILITY) ||
+        printer_->GetFlag(VORNPrinter::PROBABILITY_OF_FAILURE_PER_HOUR)) {
+      printer_->PrintFailureIntensity(points, stream);
+    }
+    if (printer_->GetFlag(VORNPrinter::SAFETY_INTEGRITY_LEVEL)) {
+      printer_->PrintSafetyIntegrityLevelHighDemandMode(points, stream);
+    }
+  }
+  delete points;
+  _CloseOutputStream(error, stream);
 }
 
 void VORNInterpreter::_DownloadCommandComputeOrders(int& error, DRUVXMLNode* element) {

@@ -181,6 +181,29 @@ class VORNInterpreter {
   // numbers of quantiles and bins, and the parameter and basic-event
   // tables.
   void _DownloadCommandComputeSensitivity(int& error, DRUVXMLNode* element);
+  // compute probability with a "last-date" on the element: the curve of the
+  // top-event probability from first-date to last-date, read in the order
+  // last-date, first-date, step, add-singular-points, smooth-curve,
+  // smoothing-ratio, output, then the unavailability, average and
+  // safety-integrity flags.
+  void _DownloadCommandComputeProbabilityCurve(int& error, DRUVXMLNode* element,
+                                               VORNHandle* handle);
+  // compute failure-intensity: the curve of the top event's probability and
+  // failure intensity from date 0 to last-date (not below 0), read in the
+  // order top-event, handle, last-date, step, add-singular-points,
+  // smooth-curve, smoothing-ratio, output, then the five table flags.
+  void _DownloadCommandComputeFailureIntensity(int& error, DRUVXMLNode* element);
+  struct CurveOptions {
+    double step = 0;
+    bool singular = false;
+    bool smooth = false;
+    double ratio = 0;
+  };
+  void _DownloadCurveOptions(int& error, DRUVXMLNode* element, CurveOptions& curve);
+  // A real option that must be finite ("A finite number was expected").
+  void _DownloadDateOption(int& error, DRUVXMLNode* element, const char* name, double& value);
+  // The message of a curve computation that stopped at the limit of points.
+  void _RaiseCurveTooLarge(DRUVXMLNode* element);
   // An integer option sizing a quantile or bin table: "Out of range" when it
   // is negative or above the largest size a measure accepts.
   void _DownloadTableSizeOption(int& error, DRUVXMLNode* element, const char* name, int& value);

@@ -60,6 +60,10 @@ void VORNMCSSet::ComputeHighestMinimalCutsetProbability(double& highest) {
 void VORNMCSSet::UpdateTopEventProbability() {
   double sum = 0;
   ComputeSumOfMinimalCutsetProbabilities(sum);
+  _StoreTopEventProbability(sum);
+}
+
+void VORNMCSSet::_StoreTopEventProbability(double sum) {
   if (sum < 0) {
     sum = 0;
   } else if (sum > 1) {
@@ -109,12 +113,21 @@ void VORNMCSSet::DeleteBasicEventTable() {
 void VORNMCSSet::UpdateMarginalImportanceFactors() {
   DeleteBasicEventTable();
   CreateBasicEventTable();
+  factors_.assign(static_cast<size_t>(tableSize_), 0.0);
+  _AddMarginalImportanceFactors(root_, 1.0, factors_.data());
   for (int i = 0; i < tableSize_; ++i) {
     if (basicEvents_[i] == nullptr) continue;
     basicEvents_[i]->UpdateProbability();
     basicEvents_[i]->ResetMarginalImportanceFactor();
+    basicEvents_[i]->IncreaseMarginalImportanceFactor(factors_[i]);
   }
-  _AddMarginalImportanceFactors(root_, 1.0);
+}
+
+void VORNMCSSet::UpdateTopEventProbabilityAndMarginalImportanceFactors(
+    std::vector<double>& factors) {
+  int highest = manager_->GetIndexOfHighestEntry();
+  factors.assign(static_cast<size_t>(highest < 0 ? 1 : highest + 1), 0.0);
+  _StoreTopEventProbability(_AddMarginalImportanceFactors(root_, 1.0, factors.data()));
 }
 
 // Both walks go down then-sons by recursion and along else-chains in the
@@ -130,14 +143,15 @@ int VORNMCSSet::_CountOccurrences(const VORNMCSNode* node) {
   return n + (node != nullptr && node->IsMinimalCutsetLeaf() ? 1 : 0);
 }
 
-double VORNMCSSet::_AddMarginalImportanceFactors(const VORNMCSNode* node, double a) {
+// Every index of the tree is an active entry, so it lies within the array.
+double VORNMCSSet::_AddMarginalImportanceFactors(const VORNMCSNode* node, double a,
+                                                 double* factors) {
   double sum = 0;
   for (; node != nullptr && node->IsInternal(); node = node->GetElseSon()) {
     int index = node->GetIndex();
     double p = manager_->GetProbability(index);
-    double t = _AddMarginalImportanceFactors(node->GetThenSon(), a * p);
-    VORNMCSBasicEvent* record = GetBasicEvent(index);
-    if (record != nullptr) record->IncreaseMarginalImportanceFactor(a * t);
+    double t = _AddMarginalImportanceFactors(node->GetThenSon(), a * p, factors);
+    factors[index] += a * t;
     sum += p * t;
   }
   return sum + (node != nullptr && node->IsMinimalCutsetLeaf() ? 1 : 0);

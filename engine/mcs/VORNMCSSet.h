@@ -13,6 +13,8 @@
 //
 // Counted as "VORNMCSSet".
 
+#include <vector>
+
 class DRUVContainer;
 class VORNMCSBasicEvent;
 class VORNMCSManager;
@@ -88,14 +90,24 @@ class VORNMCSSet {
   // event, of the product of the probabilities of the other events, which
   // is the derivative of the rare-event sum with respect to p(e).
   void UpdateMarginalImportanceFactors();
+  // One walk of the tree for the time curves: stores the top-event
+  // probability as UpdateTopEventProbability does, and leaves in factors[i]
+  // the marginal importance factor of entry i for every index up to the
+  // manager's highest entry (the array is resized and zeroed first, so a
+  // caller that keeps it allocates only when the entries grow). The
+  // basic-event table is neither built nor touched.
+  void UpdateTopEventProbabilityAndMarginalImportanceFactors(std::vector<double>& factors);
 
  private:
   // The number of cutsets below the node; adds the then-counts to the
   // records' occurrences.
   int _CountOccurrences(const VORNMCSNode* node);
   // The walk M(node, a): returns the rare-event sum of the subtree and adds
-  // a times the then-sum to the factor of each internal node's event.
-  double _AddMarginalImportanceFactors(const VORNMCSNode* node, double a);
+  // a times the then-sum to factors[i] for each internal node of index i.
+  double _AddMarginalImportanceFactors(const VORNMCSNode* node, double a, double* factors);
+  // The rare-event sum, below 0 as 0 and above 1 as 1 (a value that is not
+  // a number is kept), as the top-event probability.
+  void _StoreTopEventProbability(double sum);
 
   VORNMCSManager* manager_ = nullptr;        // shared, not owned
   VORNMCSNode* root_ = nullptr;              // the tree belongs to the set while it is the root
@@ -104,4 +116,5 @@ class VORNMCSSet {
   int lowest_ = 0;                           // lowest entry index when the table was built
   int highest_ = 0;                          // highest entry index when the table was built
   double topEventProbability_ = 0;           // last UpdateTopEventProbability
+  std::vector<double> factors_;              // scratch of UpdateMarginalImportanceFactors
 };

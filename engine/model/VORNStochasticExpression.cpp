@@ -775,7 +775,12 @@ void VORNStochasticExpression::_ComputePeriodicTest(double t) {
     double theta = argument(3);
     double x = argument(4);
     double u = x;
-    if (theta < x) {
+    if (theta < x && tau == 0) {
+      // Without an interval the test never comes back: the component stays
+      // as the first test left it, as the full form of the test has it
+      // (the remainder of a division by 0 would be a NaN).
+      u = theta;
+    } else if (theta < x) {
       double remainder = std::fmod(x - theta, tau);
       u = remainder == 0 ? tau : remainder;
     }
@@ -919,11 +924,20 @@ double VORNStochasticExpression::ComputeProbabilityAndUnconditionalFailureIntens
     double p = ComputeValueAsProbability(time, true);
     intensity = _ComputeFailureRate(time) * (1 - p);
   } else {
+    // A component that is not repaired fails at most once: its intensity is
+    // the density of its failure date, dP/dt, here a central difference
+    // (a forward one at the start), so that a Weibull law of shape 1 gives
+    // the intensity of the exponential law of the same rate.
     double time = t < 0 ? 0 : t;
     double step = (time == 0 || time > kLongTime) ? kFixedStep : time / kStepFraction;
     double later = ComputeValueAsProbability(time + step, true);
-    double p = ComputeValueAsProbability(time, true);
-    intensity = ((later - p) / step) * (1 - p);
+    if (time >= step) {
+      double earlier = ComputeValueAsProbability(time - step, true);
+      intensity = (later - earlier) / (2 * step);
+    } else {
+      intensity = (later - ComputeValueAsProbability(time, true)) / step;
+    }
+    ComputeValueAsProbability(time, true);
   }
   unconditionalFailureIntensity_ = intensity;
   return intensity;

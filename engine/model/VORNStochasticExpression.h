@@ -199,8 +199,9 @@ class VORNStochasticExpression : public VORNBaseExpression {
   double _ComputeFailureRate(double t);
   // Evaluates the probability at t (left in the value, clamped into [0, 1])
   // and returns the unconditional failure intensity, which is also stored:
-  // rate * (1 - P) for repairable models, a finite-difference derivative
-  // times (1 - P) for other time-dependent ones, 0 for the rest.
+  // rate * (1 - P) for repairable models (0 where no rate is defined, as for
+  // sums of distributions), the derivative dP/dt by finite differences for
+  // other time-dependent ones, 0 for the rest.
   double ComputeProbabilityAndUnconditionalFailureIntensity(double t);
 
   // ---- Random deviates ---------------------------------------------------------------

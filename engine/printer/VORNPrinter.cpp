@@ -1,10 +1,13 @@
 #include "engine/printer/VORNPrinter.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/interpreter/VORNAnalyzer.h"
@@ -23,7 +26,10 @@
 #include "engine/model/VORNModel.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "engine/quantification/VORNFailureIntensityCurve.h"
+#include "engine/quantification/VORNFailureIntensityPoint.h"
 #include "engine/quantification/VORNHandle.h"
+#include "support/core/DRUVAVLTree.h"
 #include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVAttribute.h"
 #include "support/core/DRUVConstant.h"
@@ -36,6 +42,8 @@
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
 #include "support/statistics/DRUVBinTable.h"
+#include "support/statistics/DRUVCurve.h"
+#include "support/statistics/DRUVCurvePoint.h"
 #include "support/statistics/DRUVMeasure.h"
 #include "support/statistics/DRUVQuantileTable.h"
 #include "support/statistics/DRUVQuantilizer.h"
@@ -1131,4 +1139,162 @@ void VORNPrinter::PrintSensitivitiesOfBasicEvents(DRUVContainer* events, VORNHan
     DRUVMeasure* measure = static_cast<VORNEvent*>(item)->GetMeasure();
     if (measure != nullptr) PrintMoments(measure, stream);
   });
+}
+
+// ---- Curve and safety-integrity tables -------------------------------------------------
+
+namespace {
+
+// Mean of a piecewise-linear quantity over [first, last] given its
+// integral. A range of no length has no time to average over: its mean is
+// the value it holds there (the only point of the curve, or 0 for an empty
+// curve, whose dates and value the callers take as 0).
+double MeanOverDates(double integral, double first, double last, double valueAtFirst) {
+  if (!(last > first)) return valueAtFirst;
+  return integral / (last - first);
+}
+
+}  // namespace
+
+void VORNPrinter::PrintUnavailability(DRUVCurve* curve, DRUVStream* stream) {
+  if (curve->GetNumberOfPoints() < 2) return;
+  auto row = [&](double date, double q, double average) {
+    stream->Put(date);
+    if (GetFlag(UNAVAILABILITY)) {
+      stream->Put('\t');
+      stream->Put(q);
+    }
+    if (GetFlag(AVERAGE_UNAVAILABILITY)) {
+      stream->Put('\t');
+      stream->Put(average);
+    }
+    stream->Putln();
+  };
+  stream->Put("date");
+  if (GetFlag(UNAVAILABILITY)) stream->Put("\tPr/PFD");
+  if (GetFlag(AVERAGE_UNAVAILABILITY)) stream->Put("\tPFDavg");
+  stream->Putln();
+
+  const DRUVCurvePoint* first = curve->GetFirstPoint();
+  const DRUVCurvePoint* previous = nullptr;
+  double integral = 0;  // of Q from the first date to the previous point's
+  ForEachItem(curve->GetPoints(), [&](void* item) {
+    const auto* point = static_cast<DRUVCurvePoint*>(item);
+    if (previous == nullptr) {
+      row(point->GetX(), point->GetY(), point->GetY());
+    } else {
+      integral += DRUVCurve::GetSegmentIntegral(previous->GetX(), previous->GetY(), point->GetX(),
+                                                point->GetY());
+      // Dates are distinct and increasing, so the elapsed time is positive.
+      double elapsed = point->GetX() - first->GetX();
+      assert(elapsed > 0);
+      row(point->GetX(), point->GetY(), integral / elapsed);
+    }
+    previous = point;
+  });
+}
+
+// The first point has a conditional failure intensity of its own, and the
+// integral starts from it: taking it as 0 would halve the integral over the
+// first interval, so that a single component of constant rate would show
+// 1 - exp(-rate * T / 2) instead of 1 - exp(-rate * T) at the date T.
+// 1 - exp(-I) is computed as -expm1(-I): for the small integrals of
+// reliable systems the subtraction from 1 would lose the digits printed.
+void VORNPrinter::PrintFailureIntensity(VORNFailureIntensityCurve* curve, DRUVStream* stream) {
+  if (curve->GetNumberOfPoints() < 2) return;
+  auto row = [&](double date, double cfi, double average, double unreliability, double ufi) {
+    stream->Put(date);
+    const std::pair<Flag, double> columns[] = {
+        {CONDITIONAL_FAILURE_INTENSITY, cfi},
+        {AVERAGE_CONDITIONAL_FAILURE_INTENSITY, average},
+        {UNRELIABILITY, unreliability},
+        {PROBABILITY_OF_FAILURE_PER_HOUR, ufi},
+    };
+    for (const auto& [flag, value] : columns) {
+      if (!GetFlag(flag)) continue;
+      stream->Put('\t');
+      stream->Put(value);
+    }
+    stream->Putln();
+  };
+  stream->Put("date");
+  if (GetFlag(CONDITIONAL_FAILURE_INTENSITY)) stream->Put("\tCFI");
+  if (GetFlag(AVERAGE_CONDITIONAL_FAILURE_INTENSITY)) stream->Put("\tCFIavg");
+  if (GetFlag(UNRELIABILITY)) stream->Put("\tF");
+  if (GetFlag(PROBABILITY_OF_FAILURE_PER_HOUR)) stream->Put("\tPFH");
+  stream->Putln();
+
+  const VORNFailureIntensityPoint* first = curve->GetFirstPoint();
+  const VORNFailureIntensityPoint* previous = nullptr;
+  double previousCFI = 0;
+  double integral = 0;  // of the CFI from the first date to the previous point's
+  ForEachItem(curve->GetPoints(), [&](void* item) {
+    const auto* point = static_cast<VORNFailureIntensityPoint*>(item);
+    double cfi = point->GetCFI();
+    if (previous == nullptr) {
+      row(point->GetDate(), cfi, cfi, 0.0, point->GetUFI());
+    } else {
+      integral += DRUVCurve::GetSegmentIntegral(previous->GetDate(), previousCFI, point->GetDate(),
+                                                cfi);
+      double elapsed = point->GetDate() - first->GetDate();
+      assert(elapsed > 0);
+      row(point->GetDate(), cfi, integral / elapsed, -std::expm1(-integral), point->GetUFI());
+    }
+    previous = point;
+    previousCFI = cfi;
+  });
+}
+
+// Each band asks the curve for its sojourn: five walks over the points.
+template <typename Sojourn>
+void VORNPrinter::_PrintSafetyIntegrityLevels(double firstUpperBound, Sojourn sojourn,
+                                              double average, DRUVStream* stream) {
+  constexpr int kNumberOfBands = 5;
+  double lower[kNumberOfBands];
+  double upper[kNumberOfBands];
+  double time[kNumberOfBands];
+  double total = 0;
+  double bound = firstUpperBound;
+  for (int i = 0; i < kNumberOfBands; ++i) {
+    upper[i] = i == 0 ? 1.0 : bound;
+    lower[i] = bound * 0.1;
+    bound = lower[i];
+    time[i] = sojourn(lower[i], upper[i]);
+    total += time[i];
+  }
+  stream->Putln("SIL\tlower-bound\tupper-bound\tsojourn-time\tratio");
+  for (int i = 0; i < kNumberOfBands; ++i) {
+    stream->Put(i);
+    stream->Put('\t');
+    stream->Put(lower[i]);
+    stream->Put('\t');
+    stream->Put(upper[i]);
+    stream->Put('\t');
+    stream->Put(time[i]);
+    stream->Put('\t');
+    // No time in any band (a curve of fewer than two points, or one that
+    // stays outside every band) leaves nothing to share out.
+    stream->Putln(total > 0 ? time[i] / total : 0.0);
+  }
+  stream->Put("average\t");
+  stream->Putln(average);
+}
+
+void VORNPrinter::PrintSafetyIntegrityLevelLowDemandMode(DRUVCurve* curve, DRUVStream* stream) {
+  const DRUVCurvePoint* first = curve->GetFirstPoint();
+  double average = MeanOverDates(curve->GetIntegral(), curve->GetFirstX(0), curve->GetLastX(0),
+                                 first != nullptr ? first->GetY() : 0.0);
+  _PrintSafetyIntegrityLevels(
+      0.1, [&](double low, double high) { return curve->GetXSojournBetweenYValues(low, high); },
+      average, stream);
+}
+
+void VORNPrinter::PrintSafetyIntegrityLevelHighDemandMode(VORNFailureIntensityCurve* curve,
+                                                          DRUVStream* stream) {
+  const VORNFailureIntensityPoint* first = curve->GetFirstPoint();
+  double average = MeanOverDates(curve->GetUFIIntegral(), curve->GetFirstDate(0),
+                                 curve->GetLastDate(0), first != nullptr ? first->GetUFI() : 0.0);
+  _PrintSafetyIntegrityLevels(
+      1e-05, [&](double low, double high) { return curve->GetSojournBetweenUFIValues(low, high); },
+      average, stream);
 }

@@ -19,6 +19,7 @@
 
 class DRUVConstant;
 class DRUVContainer;
+class DRUVCurve;
 class DRUVMeasure;
 class DRUVStream;
 class DRUVXMLDocument;
@@ -26,6 +27,7 @@ class DRUVXMLNode;
 class VORNCCFGroup;
 class VORNEquation;
 class VORNEvent;
+class VORNFailureIntensityCurve;
 class VORNHandle;
 class VORNMCSSet;
 class VORNSystem;
@@ -189,6 +191,59 @@ class VORNPrinter : public DRUVXMLPrinter {
   // order, V the mean of the samples in bin I. Flushed.
   void PrintBins(DRUVMeasure* measure, DRUVStream* stream);
 
+  // ---- Curve and safety-integrity tables ------------------------------------------------
+  // Each table costs time in proportion to its number of points: a table
+  // over time takes one walk over the points in date order, carrying its
+  // running columns along as sums; a safety-integrity table takes one walk
+  // per band and one for its average. Averages are taken over the time elapsed since
+  // the first date, with the trapezoidal rule between consecutive points.
+  // No division by a zero length or a zero total reaches the text.
+  //
+  // Unavailability, written only for a curve of at least two points:
+  //   date[<TAB>Pr/PFD][<TAB>PFDavg]
+  // then one row per point:
+  //   DATE[<TAB>Q][<TAB>AVERAGE]
+  // the columns as the flags UNAVAILABILITY and AVERAGE_UNAVAILABILITY
+  // enable them; AVERAGE is the mean of Q from the first date to this one,
+  // Q itself on the first row.
+  void PrintUnavailability(DRUVCurve* curve, DRUVStream* stream);
+  // Failure intensity, written only for a curve of at least two points:
+  //   date[<TAB>CFI][<TAB>CFIavg][<TAB>F][<TAB>PFH]
+  // then one row per point:
+  //   DATE[<TAB>C][<TAB>AVERAGE][<TAB>UNRELIABILITY][<TAB>UFI]
+  // the columns as the flags CONDITIONAL_FAILURE_INTENSITY,
+  // AVERAGE_CONDITIONAL_FAILURE_INTENSITY, UNRELIABILITY and
+  // PROBABILITY_OF_FAILURE_PER_HOUR enable them. C is the point's
+  // conditional failure intensity (VORNFailureIntensityPoint::GetCFI), I the
+  // integral of C from the first date to this one, AVERAGE is I over the
+  // time elapsed and UNRELIABILITY is 1 - exp(-I); the first row has C as
+  // its average and an unreliability of 0.
+  void PrintFailureIntensity(VORNFailureIntensityCurve* curve, DRUVStream* stream);
+  // Safety integrity levels: the time a quantity of the curve spends in
+  // each of five bands, written whatever the number of points:
+  //   SIL<TAB>lower-bound<TAB>upper-bound<TAB>sojourn-time<TAB>ratio
+  //   I<TAB>LOW<TAB>HIGH<TAB>SOJOURN<TAB>RATIO       for I = 0 to 4
+  //   average<TAB>AVERAGE
+  // The bounds come from repeated multiplication by 0.1: band 0 reaches
+  // down from a first upper bound U to U * 0.1, each next band from the
+  // lower bound of the previous one to that bound times 0.1; then the upper
+  // bound of band 0 is raised to 1. They are the doubles those products
+  // give, not their decimal roundings (0.1 * 0.1 lies just above 0.01).
+  // SOJOURN is the length of dates over which the interpolated quantity
+  // lies in [LOW, HIGH]; a date on a bound shared by two bands counts in
+  // both, a quantity outside every band in none. RATIO is SOJOURN over the
+  // sum of the five sojourns, 0 when that sum is 0. AVERAGE is the mean of
+  // the quantity from the first to the last date; the value of the only
+  // point for a curve of one point, 0 for an empty curve.
+  //
+  // Low demand: the quantity is Q, U = 0.1, bands [0.01, 1], [0.001, 0.01],
+  // [0.0001, 0.001], [1e-05, 0.0001], [1e-06, 1e-05].
+  void PrintSafetyIntegrityLevelLowDemandMode(DRUVCurve* curve, DRUVStream* stream);
+  // High demand: the quantity is the UFI, U = 1e-05, bands [1e-06, 1],
+  // [1e-07, 1e-06], [1e-08, 1e-07], [1e-09, 1e-08], [1e-10, 1e-09].
+  void PrintSafetyIntegrityLevelHighDemandMode(VORNFailureIntensityCurve* curve,
+                                               DRUVStream* stream);
+
   // ---- Systems ----------------------------------------------------------------------
   //   #gates<TAB>EQUATIONS
   //   #basic-events<TAB>VARIABLES - EQUATIONS
@@ -294,6 +349,12 @@ class VORNPrinter : public DRUVXMLPrinter {
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);
   // The header of a sensitivity table, led by the word.
   void _PrintSensitivityHeader(const char* word, DRUVStream* stream);
+  // The safety-integrity table whose band 0 reaches down from
+  // firstUpperBound, with sojourn(low, high) the time the quantity spends
+  // in [low, high] and the given average.
+  template <typename Sojourn>
+  void _PrintSafetyIntegrityLevels(double firstUpperBound, Sojourn sojourn, double average,
+                                   DRUVStream* stream);
 
   // The listing of PrintMinimalCutsets with the events' ranks held as T.
   template <typename T>

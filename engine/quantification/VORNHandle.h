@@ -27,7 +27,10 @@
 
 class DRUVList;
 class DRUVListCursor;
+class DRUVCurve;
 class DRUVRandomizer;
+class VORNFailureIntensityCurve;
+class VORNStochasticExpression;
 class VORNStochasticVariable;
 class VORNEvent;
 class VORNMCSSet;
@@ -139,6 +142,60 @@ class VORNHandle {
                                                        int bins, bool withParameters,
                                                        bool withBasicEvents);
 
+  // ---- Failure intensity ------------------------------------------------------------------
+  // The parameters at t, then each basic event's probability and
+  // unconditional failure intensity from its distribution (probability 1
+  // and intensity 0 without one), the probabilities loaded into the
+  // manager.
+  void ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(double t);
+  // As above, then in one walk of the cutset tree the top-event probability
+  // and the marginal importance factors (stored on the events), and the top
+  // event's unconditional failure intensity w = sum over the basic events
+  // of MIF x intensity, stored on the top event. A system handle stores 0.
+  void ComputeTopEventUnconditionalFailureIntensity(double t);
+  double GetTopEventUnconditionalFailureIntensity() const;
+
+  // ---- Time curves ---------------------------------------------------------------------
+  // Dates are in the unit of the mission time. A curve computation fails,
+  // setting error and leaving the curve with the points made so far, when
+  // the curve would hold more than MAXIMUM_NUMBER_OF_CURVE_POINTS points
+  // (regular, singular and refined together): a step or a test interval
+  // far too small for the range would otherwise run without end or
+  // exhaust the memory. The counts are checked before any point is
+  // computed, except for the refinement, which stops at the limit.
+  static constexpr int MAXIMUM_NUMBER_OF_CURVE_POINTS = 10000000;
+
+  // Nothing when the curve has a point at t; otherwise the top-event
+  // probability at t becomes a new point. One walk of the cutset tree.
+  void ComputePointOfTopEventProbability(double t, DRUVCurve* curve);
+  // A point at each date in [first, last] where a periodically tested
+  // component changes state (see _VisitSingularDates).
+  void ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
+                                                  DRUVCurve* curve);
+  // Refines the curve where it bends: each interval longer than 0.1 gets a
+  // point at its middle when the probability there is above 0; when that
+  // probability differs from the middle of the chord by more than ratio
+  // (relative), the first half is examined in turn, then the second.
+  void SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve);
+  // Points at first and last, at first + k step below last (when last >
+  // first and step > 0), then the singular points and the smoothing when
+  // asked.
+  void ComputeCurveOfTopEventProbability(int& error, double first, double last, double step,
+                                         bool addSingularPoints, bool smooth, double ratio,
+                                         DRUVCurve* curve);
+
+  // The same for (Q, w) points, from date 0. Two walks of the cutset tree
+  // per point at most (the intensities of the basic events may evaluate
+  // their distributions more than once).
+  void ComputePointOfTopEventFailureIntensity(double t, VORNFailureIntensityCurve* curve);
+  void ComputeSingularPointsOfTopEventFailureIntensity(int& error, double last,
+                                                       VORNFailureIntensityCurve* curve);
+  void SmoothCurveOfTopEventFailureIntensity(int& error, double ratio,
+                                             VORNFailureIntensityCurve* curve);
+  void ComputeCurveOfTopEventFailureIntensity(int& error, double last, double step,
+                                              bool addSingularPoints, bool smooth, double ratio,
+                                              VORNFailureIntensityCurve* curve);
+
   // ---- Readers of the stored results ----------------------------------------------------
   double GetTopEventProbability() const;
   double GetProbabilityOfBasicEvent(const VORNEvent* event) const;
@@ -166,4 +223,21 @@ class VORNHandle {
   // computation or per sampling try.
   std::vector<VORNStochasticVariable*> parameterArray_;
   std::vector<VORNEvent*> basicEventArray_;
+  // Marginal importance factors by MCS index, kept from one point of a
+  // failure-intensity curve to the next.
+  std::vector<double> factors_;
+
+  // Calls visit(date) for every date in [first, last] at which a
+  // periodically tested component reached from the handle's parameters and
+  // basic events changes state; returns the number of such dates, or -1
+  // as soon as it would exceed limit (visit is then not called at all when
+  // counting first). See the source for the dates of each form.
+  template <typename Visit>
+  long _VisitSingularDates(double first, double last, long limit, Visit visit);
+  template <typename Visit>
+  long _VisitSingularDatesOf(VORNStochasticExpression* expression, double first, double last,
+                             long limit, long count, Visit& visit);
+  // The number of regular dates of a curve (first, last and the steps
+  // between), or -1 above the limit.
+  static long _CountRegularDates(double first, double last, double step, long limit);
 };

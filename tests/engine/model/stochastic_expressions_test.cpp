@@ -252,7 +252,7 @@ TEST_F(StochasticTest, TimeAndRepairDependenceGoThroughArgumentsAndParameters) {
   }
 }
 
-TEST_F(StochasticTest, IntensityIsRateTimesSurvivalOrAFiniteDifference) {
+TEST_F(StochasticTest, IntensityIsRateTimesSurvivalOrTheDensity) {
   S* exponential = Expr(S::EXPONENTIAL, {Real(0.001), Time()});
   EXPECT_NEAR(exponential->ComputeProbabilityAndUnconditionalFailureIntensity(50),
               0.001 * std::exp(-0.05), 1e-18);
@@ -261,12 +261,25 @@ TEST_F(StochasticTest, IntensityIsRateTimesSurvivalOrAFiniteDifference) {
             exponential->ComputeProbabilityAndUnconditionalFailureIntensity(50));
   model->DeleteStochasticExpression(exponential);
 
-  // Step h = 50 / 1000; the value holds P(50) afterwards.
+  // Not repaired: the density of the failure date, (b/a)(t/a)^(b-1)
+  // exp(-(t/a)^b) = 0.01 exp(-0.25) at t = 50 for a = 100, b = 2, by a
+  // central difference of step 50 / 1000; the value holds P(50) afterwards.
   S* weibull = Expr(S::WEIBULL, {Real(100), Real(2), Time()});
-  EXPECT_NEAR(weibull->ComputeProbabilityAndUnconditionalFailureIntensity(50), 0.006066821660137972,
-              1e-15);
+  EXPECT_NEAR(weibull->ComputeProbabilityAndUnconditionalFailureIntensity(50),
+              0.01 * std::exp(-0.25), 1e-6 * 0.01 * std::exp(-0.25));
   EXPECT_NEAR(weibull->GetValueAsDouble(), 1 - std::exp(-0.25), 1e-15);
   model->DeleteStochasticExpression(weibull);
+
+  // A Weibull law of shape 1 and scale 1/lambda is the exponential law: the
+  // same intensity lambda exp(-lambda t), at the start (a forward difference
+  // of step 0.001), below and above 100 (steps t / 1000 and 0.001).
+  S* shapeOne = Expr(S::WEIBULL, {Real(1000), Real(1), Time()});
+  for (double t : {0.0, 50.0, 8760.0}) {
+    double density = 0.001 * std::exp(-0.001 * t);
+    EXPECT_NEAR(shapeOne->ComputeProbabilityAndUnconditionalFailureIntensity(t), density,
+                1e-6 * density) << t;
+  }
+  model->DeleteStochasticExpression(shapeOne);
 
   // Not time dependent: no intensity, probability clamped into [0, 1].
   S* constant = Real(1.5);

@@ -1,0 +1,337 @@
+// The time curves of a minimal-cutset handle: the top event's unavailability
+// and its failure intensity over a range of dates, sampled at regular
+// dates, at the dates where periodically tested components change state,
+// and where the curve bends.
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/mcs/VORNMCSManager.h"
+#include "engine/mcs/VORNMCSSet.h"
+#include "engine/model/VORNEvent.h"
+#include "engine/model/VORNStochasticExpression.h"
+#include "engine/model/VORNStochasticVariable.h"
+#include "engine/quantification/VORNFailureIntensityCurve.h"
+#include "engine/quantification/VORNFailureIntensityPoint.h"
+#include "engine/quantification/VORNHandle.h"
+#include "support/core/DRUVAVLTree.h"
+#include "support/core/DRUVAVLTreeNode.h"
+#include "support/core/DRUVConstant.h"
+#include "support/core/DRUVListCell.h"
+#include "support/statistics/DRUVCurve.h"
+#include "support/statistics/DRUVCurvePoint.h"
+
+namespace {
+
+using S = VORNStochasticExpression;
+
+// Arguments of a periodic test are read as reals bounded to the positive
+// normal doubles, so that 0 and negative values read as the smallest one.
+constexpr double kMin = 2.2250738585072014e-308;
+constexpr double kMax = 1.7976931348623157e308;
+// Intervals this short are never split by the smoothing.
+constexpr double kShortestInterval = 0.1;
+
+double Bounded(double x) { return x < kMin ? kMin : (x > kMax ? kMax : x); }
+
+// A point of a curve, as the smoothing reads it: its date and probability.
+struct Sample {
+  double date;
+  double probability;
+};
+
+// The refinement shared by both curves. Each interval between consecutive
+// points longer than 0.1 is examined once: evaluate(m) computes the curve
+// at its middle m, adds the point when its probability P is above 0 and
+// returns P. When P differs from the middle of the chord by more than the
+// ratio (relative to P), the half [x0, m] is examined, then [m, x1];
+// otherwise the walk moves on to the next original interval. An explicit
+// stack keeps the depth out of the call stack; pointCount() is checked
+// against the limit before every evaluation.
+template <typename Evaluate, typename Count>
+void Refine(int& error, const std::vector<Sample>& samples, double ratio, long limit,
+            Evaluate evaluate, Count pointCount) {
+  struct Interval {
+    Sample low, high;
+  };
+  std::vector<Interval> pending;
+  for (size_t i = 0; i + 1 < samples.size() && error == 0; ++i) {
+    pending.push_back({samples[i], samples[i + 1]});
+    while (!pending.empty()) {
+      Interval interval = pending.back();
+      pending.pop_back();
+      double x0 = interval.low.date;
+      double x1 = interval.high.date;
+      if (!(x1 - x0 > kShortestInterval)) continue;
+      double m = (x0 + x1) * 0.5;
+      // Far out on the dates, the middle may round onto an end: nothing
+      // lies between, and splitting again would never end.
+      if (!(m > x0 && m < x1)) continue;
+      if (pointCount() >= limit) {
+        error = 1;
+        return;
+      }
+      double p = evaluate(m);
+      if (!(p > 0)) continue;
+      double chord = (interval.low.probability + interval.high.probability) * 0.5;
+      if (std::fabs((chord - p) / p) > ratio) {
+        pending.push_back({{m, p}, interval.high});
+        pending.push_back({interval.low, {m, p}});
+      }
+    }
+  }
+}
+
+template <typename Point>
+std::vector<Sample> SamplesOf(DRUVAVLTree* points, double (Point::*probability)() const,
+                              double (Point::*date)() const) {
+  std::vector<Sample> samples;
+  samples.reserve(static_cast<size_t>(points->GetNumberOfItems()));
+  for (DRUVAVLTreeNode* node = points->GetFirstNode(); node != nullptr;
+       node = node->GetNextNode()) {
+    auto* point = static_cast<Point*>(node->GetItem());
+    samples.push_back({(point->*date)(), (point->*probability)()});
+  }
+  return samples;
+}
+
+}  // namespace
+
+// ---- Failure intensity -----------------------------------------------------------------------
+
+void VORNHandle::ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(double t) {
+  ComputeValuesOfParameters(t);
+  VORNMCSManager* manager = GetMCSSet() != nullptr ? mcsSet_->GetManager() : nullptr;
+  for (VORNEvent* event : basicEventArray_) {
+    event->ComputeProbabilityAndUnconditionalFailureIntensityOfBasicEvent(t);
+    if (manager != nullptr && event->GetMCSIndex() != 0) {
+      manager->SetProbability(event->GetMCSIndex(), event->GetProbability());
+    }
+  }
+}
+
+// The derivative of the rare-event sum with respect to time is the sum,
+// over the basic events, of its derivative with respect to the event's
+// probability (the marginal importance factor) times the event's rate of
+// failure.
+void VORNHandle::ComputeTopEventUnconditionalFailureIntensity(double t) {
+  ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(t);
+  if (GetMCSSet() == nullptr) {
+    topEvent_->SetProbability(0);
+    topEvent_->SetUnconditionalFailureIntensity(0);
+    return;
+  }
+  mcsSet_->UpdateTopEventProbabilityAndMarginalImportanceFactors(factors_);
+  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
+  double w = 0;
+  for (VORNEvent* event : basicEventArray_) {
+    size_t index = static_cast<size_t>(event->GetMCSIndex());
+    double factor = index != 0 && index < factors_.size() ? factors_[index] : 0;
+    event->SetMarginalImportanceFactor(factor);
+    w += factor * event->GetUnconditionalFailureIntensity();
+  }
+  topEvent_->SetUnconditionalFailureIntensity(w);
+}
+
+double VORNHandle::GetTopEventUnconditionalFailureIntensity() const {
+  return topEvent_->GetUnconditionalFailureIntensity();
+}
+
+// ---- Dates ---------------------------------------------------------------------------------
+
+long VORNHandle::_CountRegularDates(double first, double last, double step, long limit) {
+  if (!(last > first) || !(step > 0)) return first == last ? 1 : 2;
+  double steps = (last - first) / step;
+  if (!(steps < static_cast<double>(limit))) return -1;
+  return static_cast<long>(std::ceil(steps)) + 1;
+}
+
+template <typename Visit>
+long VORNHandle::_VisitSingularDates(double first, double last, long limit, Visit visit) {
+  // The arguments of the tests are read at date 0, parameters included.
+  ComputeValuesOfParameters(0);
+  long count = 0;
+  for (VORNStochasticVariable* parameter : parameterArray_) {
+    if (parameter->GetDefinition() == nullptr) continue;
+    count = _VisitSingularDatesOf(parameter->GetDefinition(), first, last, limit, count, visit);
+    if (count < 0) return -1;
+  }
+  for (VORNEvent* event : basicEventArray_) {
+    if (event->GetProbabilityDistribution() == nullptr) continue;
+    count = _VisitSingularDatesOf(event->GetProbabilityDistribution(), first, last, limit, count,
+                                  visit);
+    if (count < 0) return -1;
+  }
+  return count;
+}
+
+// A test of the first forms (4 or 5 arguments) renews the component at
+// each test date g = theta + k tau: the dates g and g + delta, delta =
+// min(0.1, tau / 1000). The full form (11 arguments) also has a test
+// duration pi: g, g + delta, g + pi - delta, g + pi and g + pi + delta,
+// delta = min(0.1, pi / 100). Only dates in [first, last] count; the cycles
+// whose dates all fall before first are skipped. A test interval of 0 or
+// below (before bounding) gives no date.
+template <typename Visit>
+long VORNHandle::_VisitSingularDatesOf(VORNStochasticExpression* expression, double first,
+                                       double last, long limit, long count, Visit& visit) {
+  for (int i = 1; i <= expression->GetNumberOfChildren() && count >= 0; ++i) {
+    count = _VisitSingularDatesOf(expression->GetChild(i), first, last, limit, count, visit);
+  }
+  if (count < 0 || expression->GetType() != S::PERIODIC_TEST) return count;
+  int thetaArgument = 0;
+  int tauArgument = 0;
+  int piArgument = 0;
+  switch (expression->GetNumberOfChildren()) {
+    case 4: thetaArgument = 3; tauArgument = 2; break;
+    case 5: thetaArgument = 4; tauArgument = 3; break;
+    case 11: thetaArgument = 5; tauArgument = 4; piArgument = 7; break;
+    default: return count;
+  }
+  auto argument = [expression](int n) {
+    return expression->ComputeValueOfChild(n, 0, false)->ToDouble();
+  };
+  double tauRead = argument(tauArgument);
+  if (!(tauRead > 0)) return count;
+  double tau = Bounded(tauRead);
+  double theta = Bounded(argument(thetaArgument));
+  double pi = piArgument != 0 ? Bounded(argument(piArgument)) : 0;
+  if (!std::isfinite(theta) || !std::isfinite(pi) || !(theta <= last)) return count;
+  double delta = piArgument != 0 ? std::fmin(0.1, pi / 100) : std::fmin(0.1, tau / 1000);
+  double offsets[5] = {0, delta, pi - delta, pi, pi + delta};
+  int dates = piArgument != 0 ? 5 : 2;
+  double skipped = std::floor((first - theta - pi - delta) / tau);
+  double start = skipped > 0 ? skipped : 0;
+  double cycles = std::floor((last - theta) / tau);
+  if (!(cycles - start < static_cast<double>(limit))) return -1;
+  for (double k = start; k <= cycles; ++k) {
+    double g = theta + k * tau;
+    if (g > last) break;
+    for (int j = 0; j < dates; ++j) {
+      double d = g + offsets[j];
+      if (d < first || d > last) continue;
+      if (++count > limit) return -1;
+      visit(d);
+    }
+  }
+  return count;
+}
+
+// ---- Unavailability curve -------------------------------------------------------------------
+
+void VORNHandle::ComputePointOfTopEventProbability(double t, DRUVCurve* curve) {
+  if (curve->LookForPointAtX(t) != nullptr) return;
+  ComputeTopEventProbability(t);
+  curve->NewPoint(t, GetTopEventProbability());
+}
+
+void VORNHandle::ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
+                                                            DRUVCurve* curve) {
+  long room = MAXIMUM_NUMBER_OF_CURVE_POINTS - curve->GetNumberOfPoints();
+  if (_VisitSingularDates(first, last, room, [](double) {}) < 0) {
+    error = 1;
+    return;
+  }
+  _VisitSingularDates(first, last, room,
+                      [this, curve](double d) { ComputePointOfTopEventProbability(d, curve); });
+}
+
+void VORNHandle::SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve) {
+  if (curve->GetNumberOfPoints() < 2) return;
+  std::vector<Sample> samples =
+      SamplesOf(curve->GetPoints(), &DRUVCurvePoint::GetY, &DRUVCurvePoint::GetX);
+  Refine(
+      error, samples, ratio, MAXIMUM_NUMBER_OF_CURVE_POINTS,
+      [this, curve](double m) {
+        ComputeTopEventProbability(m);
+        double p = GetTopEventProbability();
+        if (p > 0) curve->NewPoint(m, p);
+        return p;
+      },
+      [curve]() { return static_cast<long>(curve->GetNumberOfPoints()); });
+}
+
+void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, double last,
+                                                   double step, bool addSingularPoints,
+                                                   bool smooth, double ratio, DRUVCurve* curve) {
+  const long limit = MAXIMUM_NUMBER_OF_CURVE_POINTS;
+  long regular = _CountRegularDates(first, last, step, limit);
+  long singular = addSingularPoints ? _VisitSingularDates(first, last, limit, [](double) {}) : 0;
+  if (regular < 0 || singular < 0 || regular + singular > limit) {
+    error = 1;
+    return;
+  }
+  ComputePointOfTopEventProbability(first, curve);
+  ComputePointOfTopEventProbability(last, curve);
+  if (last > first && step > 0) {
+    for (long k = 1;; ++k) {
+      double date = first + static_cast<double>(k) * step;
+      if (!(date < last)) break;
+      ComputePointOfTopEventProbability(date, curve);
+    }
+  }
+  if (addSingularPoints) ComputeSingularPointsOfTopEventProbability(error, first, last, curve);
+  if (smooth && error == 0) SmoothCurveOfTopEventProbability(error, ratio, curve);
+}
+
+// ---- Failure-intensity curve ------------------------------------------------------------------
+
+void VORNHandle::ComputePointOfTopEventFailureIntensity(double t,
+                                                        VORNFailureIntensityCurve* curve) {
+  if (curve->LookForPointAtDate(t) != nullptr) return;
+  ComputeTopEventUnconditionalFailureIntensity(t);
+  curve->NewPoint(t, GetTopEventProbability(), GetTopEventUnconditionalFailureIntensity());
+}
+
+void VORNHandle::ComputeSingularPointsOfTopEventFailureIntensity(
+    int& error, double last, VORNFailureIntensityCurve* curve) {
+  long room = MAXIMUM_NUMBER_OF_CURVE_POINTS - curve->GetNumberOfPoints();
+  if (_VisitSingularDates(0, last, room, [](double) {}) < 0) {
+    error = 1;
+    return;
+  }
+  _VisitSingularDates(0, last, room, [this, curve](double d) {
+    ComputePointOfTopEventFailureIntensity(d, curve);
+  });
+}
+
+void VORNHandle::SmoothCurveOfTopEventFailureIntensity(int& error, double ratio,
+                                                       VORNFailureIntensityCurve* curve) {
+  if (curve->GetNumberOfPoints() < 2) return;
+  std::vector<Sample> samples = SamplesOf(
+      curve->GetPoints(), &VORNFailureIntensityPoint::GetQ, &VORNFailureIntensityPoint::GetDate);
+  Refine(
+      error, samples, ratio, MAXIMUM_NUMBER_OF_CURVE_POINTS,
+      [this, curve](double m) {
+        ComputeTopEventUnconditionalFailureIntensity(m);
+        double q = GetTopEventProbability();
+        if (q > 0) curve->NewPoint(m, q, GetTopEventUnconditionalFailureIntensity());
+        return q;
+      },
+      [curve]() { return static_cast<long>(curve->GetNumberOfPoints()); });
+}
+
+void VORNHandle::ComputeCurveOfTopEventFailureIntensity(int& error, double last, double step,
+                                                        bool addSingularPoints, bool smooth,
+                                                        double ratio,
+                                                        VORNFailureIntensityCurve* curve) {
+  const long limit = MAXIMUM_NUMBER_OF_CURVE_POINTS;
+  long regular = _CountRegularDates(0, last, step, limit);
+  long singular = addSingularPoints ? _VisitSingularDates(0, last, limit, [](double) {}) : 0;
+  if (regular < 0 || singular < 0 || regular + singular > limit) {
+    error = 1;
+    return;
+  }
+  ComputePointOfTopEventFailureIntensity(0, curve);
+  ComputePointOfTopEventFailureIntensity(last, curve);
+  if (last > 0 && step > 0) {
+    for (long k = 1;; ++k) {
+      double date = static_cast<double>(k) * step;
+      if (!(date < last)) break;
+      ComputePointOfTopEventFailureIntensity(date, curve);
+    }
+  }
+  if (addSingularPoints) ComputeSingularPointsOfTopEventFailureIntensity(error, last, curve);
+  if (smooth && error == 0) SmoothCurveOfTopEventFailureIntensity(error, ratio, curve);
+}

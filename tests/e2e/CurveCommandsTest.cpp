@@ -1,0 +1,312 @@
+// End-to-end runs of the time curves: compute probability with a last
+// date (unavailability, PFDavg, low-demand safety integrity) and compute
+// failure-intensity (CFI, its average, unreliability, PFH, high-demand
+// safety integrity), and their errors. Every figure is worked out from the
+// closed form of the model's laws in the test, not taken from a run.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/ProgramRun.h"
+
+namespace {
+
+using vorntest::ProgramResult;
+using vorntest::ScratchDirectory;
+
+const std::string kHead = "<?xml version=\"1.0\"?>\n";
+
+std::string Script(const std::string& commands) {
+  return kHead + "<vorn>\n  <load><model input=\"m.xml\"/></load>\n" + commands + "</vorn>\n";
+}
+
+std::string ErrorAt(int line, const std::string& element, const std::string& message) {
+  return "ERROR [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
+}
+
+std::string G(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+
+// A one-gate model over basic events given as (name, distribution) pairs.
+std::string Model(const std::string& gate,
+                  const std::vector<std::pair<std::string, std::string>>& events) {
+  std::string text = kHead + "<open-psa>\n  <define-gate name=\"top\"><" + gate + ">";
+  for (const auto& [name, law] : events) text += "<basic-event name=\"" + name + "\"/>";
+  text += "</" + gate + "></define-gate>\n";
+  for (const auto& [name, law] : events) {
+    text += "  <define-basic-event name=\"" + name + "\">" + law + "</define-basic-event>\n";
+  }
+  return text + "</open-psa>\n";
+}
+
+std::string Exponential(double rate) {
+  return "<exponential><float value=\"" + G(rate) + "\"/><mission-time/></exponential>";
+}
+
+std::string PeriodicTest(double rate, double interval, double first) {
+  return "<periodic-test><float value=\"" + G(rate) + "\"/><float value=\"" + G(interval) +
+         "\"/><float value=\"" + G(first) + "\"/><mission-time/></periodic-test>";
+}
+
+const std::string kBuild = "  <build><minimal-cutsets top-event=\"top\"/></build>\n";
+
+std::string Report(int events) {
+  return "Top-Event top\n  #Gates      1\n  #BE         " + std::to_string(events) +
+         "\n  #Modules    0\n";
+}
+
+// The unavailability table of q at the dates, with the running average of
+// the piecewise-linear curve (trapezoids) when asked.
+template <typename Q>
+std::string Unavailability(const std::vector<double>& dates, Q q, bool average) {
+  std::string text = std::string("date\tPr/PFD") + (average ? "\tPFDavg" : "") + "\n";
+  double integral = 0;
+  for (size_t i = 0; i < dates.size(); ++i) {
+    double d = dates[i];
+    if (i > 0) integral += (q(dates[i - 1]) + q(d)) * (d - dates[i - 1]) / 2;
+    text += G(d) + "\t" + G(q(d));
+    if (average) text += "\t" + G(i == 0 ? q(d) : integral / (d - dates[0]));
+    text += "\n";
+  }
+  return text;
+}
+
+// Five bands of a safety-integrity table: bounds made by repeated
+// multiplication by 0.1 from the first upper bound, sojourns given.
+std::string Bands(double upper, const std::vector<double>& sojourns, double average) {
+  std::string text = "SIL\tlower-bound\tupper-bound\tsojourn-time\tratio\n";
+  double total = 0;
+  for (double s : sojourns) total += s;
+  double u = upper;
+  for (int i = 0; i < 5; ++i) {
+    double l = u * 0.1;
+    text += std::to_string(i) + "\t" + G(l) + "\t" + G(i == 0 ? 1 : u) + "\t" + G(sojourns[i]) +
+            "\t" + G(total > 0 ? sojourns[i] / total : 0) + "\n";
+    u = l;
+  }
+  return text + "average\t" + G(average) + "\n";
+}
+
+struct CurveCase {
+  std::string name;
+  std::string model;
+  std::string commands;
+  std::string out;
+  std::string err;
+  int status;
+  std::map<std::string, std::string> produced;
+  std::vector<std::string> absent;
+};
+
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<CurveCase> Cases() {
+  const double lambda = 1e-3;
+  auto unavailable = [lambda](double t) { return 1 - std::exp(-lambda * t); };
+  auto both = [&](double t) { return unavailable(t) * unavailable(t); };
+  // periodic-test(1e-4, 720, 100): 1 - exp(-1e-4 u), u the time since the
+  // last test (the whole interval at a test date), or since 0 before 100.
+  auto tested = [](double t) {
+    double u = t <= 100 ? t : std::fmod(t - 100, 720);
+    if (t > 100 && u == 0) u = 720;
+    return 1 - std::exp(-1e-4 * u);
+  };
+  const std::string exponential = Model("or", {{"e", Exponential(lambda)}});
+  const std::string plain = " add-singular-points=\"off\" smooth-curve=\"off\"";
+  std::vector<CurveCase> cases = {
+      {"RegularSteps", exponential,
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" step=\"2\"" + plain +
+           " print-average-unavailability=\"on\" output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0,
+       {{"u.txt", Unavailability({0, 2, 4, 6, 8, 10}, unavailable, true)}}, {}},
+      {"AStepThatDoesNotDivideTheRangeEndsAtTheLastDate", exponential,
+       kBuild + "  <compute><probability top-event=\"top\" first-date=\"0\" last-date=\"10\"" +
+           " step=\"3\"" + plain + " output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 3, 6, 9, 10}, unavailable, false)}},
+       {}},
+      // Tests at 100 and 820 renew the component; each test date is
+      // followed by a point 0.1 later.
+      {"SingularDatesOfAPeriodicTest", Model("or", {{"p", PeriodicTest(1e-4, 720, 100)}}),
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"1000\" smooth-curve=\"off\""
+                " output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0,
+       {{"u.txt", Unavailability({0, 100, 100.1, 820, 820.1, 1000}, tested, false)}}, {}},
+      // Two identical channels that must both fail: (1 - exp(-lambda t))^2.
+      {"OneOutOfTwoChannels",
+       Model("and", {{"a", Exponential(lambda)}, {"b", Exponential(lambda)}}),
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"2000\" step=\"500\"" + plain +
+           " output=\"u.txt\"/></compute>\n",
+       Report(2) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 500, 1000, 1500, 2000}, both, false)}},
+       {}},
+      // Q = 0.001 on the whole range: the computed bound between bands 1
+      // and 2 is the double just above 0.001, so only band 2 holds it.
+      {"AConstantCurveFallsInOneBand", Model("or", {{"e", "<float value=\"0.001\"/>"}}),
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" step=\"5\"" + plain +
+           " print-average-unavailability=\"on\" print-safety-integrity-level=\"on\""
+           " output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0,
+       {{"u.txt", "date\tPr/PFD\tPFDavg\n0\t0.001\t0.001\n5\t0.001\t0.001\n10\t0.001\t0.001\n" +
+                      Bands(0.1, {0, 0, 10, 0, 0}, 0.001)}},
+       {}},
+      // An interval of 0.1 is never split.
+      {"SmoothingLeavesShortIntervals", exponential,
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"0.1\" output=\"u.txt\"/>"
+                "</compute>\n",
+       Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 0.1}, unavailable, false)}}, {}},
+      {"NoColumnNoTable", exponential,
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" print-unavailability=\"off\""
+                " output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0, {{"u.txt", ""}}, {}},
+  };
+
+  // One exponential component: CFI = lambda at every date, so its average
+  // is lambda, the unreliability 1 - exp(-lambda t) and the PFH the
+  // unconditional intensity lambda exp(-lambda t). first-date is not read.
+  {
+    std::string table = "date\tCFI\tCFIavg\tF\tPFH\n";
+    for (double t : {0.0, 500.0, 1000.0}) {
+      table += G(t) + "\t" + G(lambda) + "\t" + G(lambda) + "\t" + G(1 - std::exp(-lambda * t)) +
+               "\t" + G(lambda * std::exp(-lambda * t)) + "\n";
+    }
+    // The intensity falls below 1e-6 nowhere: band 0 holds the whole range.
+    // Its average is the trapezoidal mean of lambda exp(-lambda t).
+    double w0 = lambda, w1 = lambda * std::exp(-0.5), w2 = lambda * std::exp(-1.0);
+    double average = ((w0 + w1) / 2 * 500 + (w1 + w2) / 2 * 500) / 1000;
+    cases.push_back(
+        {"FailureIntensityOfOneComponent", exponential,
+         kBuild + "  <compute><failure-intensity top-event=\"top\" first-date=\"300\""
+                  " last-date=\"1000\" step=\"500\" smooth-curve=\"off\""
+                  " print-average-conditional-failure-intensity=\"on\" print-unreliability=\"on\""
+                  " print-probability-of-failure-per-hour=\"on\" print-safety-integrity-level=\"on\""
+                  " output=\"f.txt\"/></compute>\n",
+         Report(1) + "bye\n", "", 0, {{"f.txt", table + Bands(1e-5, {1000, 0, 0, 0, 0}, average)}},
+         {}});
+  }
+  // With the default last date 0 the curve has one point: no table of
+  // intensities, and a safety-integrity table whose ratios are 0 and whose
+  // average is the intensity at that date.
+  cases.push_back({"AOnePointFailureIntensityCurve", exponential,
+                   kBuild + "  <compute><failure-intensity top-event=\"top\""
+                            " print-safety-integrity-level=\"on\" output=\"f.txt\"/></compute>\n",
+                   Report(1) + "bye\n", "", 0, {{"f.txt", Bands(1e-5, {0, 0, 0, 0, 0}, lambda)}}, {}});
+
+  // Errors.
+  const std::string tooMany =
+      "The curve would hold more than 10000000 points: take a larger step or a shorter range\n";
+  cases.push_back({"AStepFarTooSmall", exponential,
+                   kBuild + "  <compute><probability top-event=\"top\" last-date=\"8760\" step=\"1e-9\""
+                            " output=\"u.txt\"/></compute>\n",
+                   Report(1) + "bye\n",
+                   ErrorAt(5, "<probability top-event=\"top\" last-date=\"8760\" step=\"1e-9\" output=\"u.txt\" />",
+                           tooMany),
+                   1, {{"u.txt", ""}}, {}});
+  cases.push_back({"ATestIntervalFarTooSmall", Model("or", {{"p", PeriodicTest(1e-4, 1e-12, 0)}}),
+                   kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"100\""
+                            " output=\"f.txt\"/></compute>\n",
+                   Report(1) + "bye\n",
+                   ErrorAt(5, "<failure-intensity top-event=\"top\" last-date=\"100\" output=\"f.txt\" />",
+                           tooMany),
+                   1, {{"f.txt", ""}}, {}});
+  // A test interval of 0 gives no singular date, and the computation ends.
+  cases.push_back({"ATestIntervalOfZero", Model("or", {{"p", PeriodicTest(1e-4, 0, 50)}}),
+                   kBuild + "  <compute><probability top-event=\"top\" last-date=\"100\""
+                            " smooth-curve=\"off\" output=\"u.txt\"/></compute>\n",
+                   Report(1) + "bye\n", "", 0,
+                   {{"u.txt", "date\tPr/PFD\n0\t0\n100\t" + G(1 - std::exp(-1e-4 * 50)) + "\n"}}, {}});
+  cases.push_back({"ANegativeLastDate", exponential,
+                   kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"-5\""
+                            " output=\"f.txt\"/></compute>\n",
+                   Report(1) + "bye\n",
+                   ErrorAt(5, "<failure-intensity top-event=\"top\" last-date=\"-5\" output=\"f.txt\" />",
+                           "The failure-intensity curve starts at date 0: a last date below 0 was "
+                           "given: -5\n"),
+                   1, {}, {"f.txt"}});
+  cases.push_back({"AnInfiniteDate", exponential,
+                   kBuild + "  <compute><probability top-event=\"top\" last-date=\"1e999\""
+                            " output=\"u.txt\"/></compute>\n",
+                   Report(1) + "bye\n",
+                   ErrorAt(5, "<probability top-event=\"top\" last-date=\"1e999\" output=\"u.txt\" />",
+                           "A finite number was expected: 1e999\n"),
+                   1, {}, {"u.txt"}});
+  cases.push_back({"UnsuitableHandle", exponential,
+                   kBuild + "  <compute><failure-intensity top-event=\"top\" handle=\"system\""
+                            " output=\"f.txt\"/></compute>\n",
+                   Report(1) + "bye\n",
+                   ErrorAt(5, "<failure-intensity top-event=\"top\" handle=\"system\" output=\"f.txt\" />",
+                           "Unsuitable handle system\n"),
+                   1, {}, {"f.txt"}});
+  return cases;
+}
+
+class CurveCommandsTest : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(CurveCommandsTest, GivesItsExactOutputs) {
+  const CurveCase& c = GetParam();
+  ScratchDirectory work;
+  work.Write("m.xml", c.model);
+  work.Write("s.xml", Script(c.commands));
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.status, c.status);
+  for (const auto& [file, text] : c.produced) {
+    ASSERT_TRUE(work.Has(file)) << file;
+    EXPECT_EQ(work.Read(file), text) << file;
+  }
+  for (const std::string& file : c.absent) EXPECT_FALSE(work.Has(file)) << file;
+  EXPECT_FALSE(work.Has("druv-dump.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CurveCommandsTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The last line of the first table of a file, split at tabs.
+std::vector<double> LastRow(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, last;
+  std::getline(lines, line);  // header
+  while (std::getline(lines, line) && !line.empty() && (std::isdigit(line[0]) || line[0] == '-')) {
+    last = line;
+  }
+  std::vector<double> values;
+  std::istringstream fields(last);
+  std::string field;
+  while (std::getline(fields, field, '\t')) values.push_back(std::atof(field.c_str()));
+  return values;
+}
+
+// A component tested every 720 h from date 720, with rate 1e-4: over ten
+// whole intervals its mean unavailability is that of one interval,
+// 1 - (1 - exp(-l tau)) / (l tau), about l tau / 2; the first interval,
+// before any test, has the same law. The curve with its singular points
+// and the default smoothing gives it to a fraction of a percent.
+TEST(CurveCommandsAverage, PFDavgOfAPeriodicallyTestedComponent) {
+  ScratchDirectory work;
+  work.Write("m.xml", Model("or", {{"p", PeriodicTest(1e-4, 720, 720)}}));
+  work.Write("s.xml", Script(kBuild +
+                             "  <compute><probability top-event=\"top\" last-date=\"7200\" step=\"24\""
+                             " print-average-unavailability=\"on\" output=\"u.txt\"/></compute>\n"));
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::vector<double> last = LastRow(work.Read("u.txt"));
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_EQ(last[0], 7200);
+  double x = 1e-4 * 720;
+  double mean = 1 - (1 - std::exp(-x)) / x;
+  EXPECT_NEAR(last[2], mean, 0.005 * mean);
+  EXPECT_NEAR(mean, x / 2, 0.05 * x / 2);
+}
+
+}  // namespace
