@@ -16,6 +16,13 @@ demo: build
 	cd examples && ../build/release/bin/vorn uncertainty.xml
 	@echo "--- examples/uncertainty-results.txt (top event)"
 	@sed -n '/^top-event/,$$p' examples/uncertainty-results.txt
+	cd examples && ../build/release/bin/vorn sif-analysis.xml
+	@echo "--- examples/sif-unavailability.txt (first and last dates, PFDavg, low-demand SIL)"
+	@sed -n '1,3p;/^8760\t/p;/^SIL/,$$p' examples/sif-unavailability.txt
+	@echo "--- examples/sif-intensity.txt (last date, PFH, high-demand SIL)"
+	@sed -n '1p;/^8760\t/p;/^SIL/,$$p' examples/sif-intensity.txt
+	python3 tools/plot_curve.py examples/sif-unavailability.txt \
+	  --title "SIF 1oo2 with quarterly proof tests: PFD over the first year"
 	cd examples && ../build/release/bin/vorn demo.xml models.xml exports.xml
 
 test: build
