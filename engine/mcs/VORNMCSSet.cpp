@@ -60,10 +60,10 @@ void VORNMCSSet::ComputeHighestMinimalCutsetProbability(double& highest) {
 void VORNMCSSet::UpdateTopEventProbability() {
   double sum = 0;
   ComputeSumOfMinimalCutsetProbabilities(sum);
-  _StoreTopEventProbability(sum);
+  StoreTopEventProbability(sum);
 }
 
-void VORNMCSSet::_StoreTopEventProbability(double sum) {
+void VORNMCSSet::StoreTopEventProbability(double sum) {
   if (sum < 0) {
     sum = 0;
   } else if (sum > 1) {
@@ -127,7 +127,7 @@ void VORNMCSSet::UpdateTopEventProbabilityAndMarginalImportanceFactors(
     std::vector<double>& factors) {
   int highest = manager_->GetIndexOfHighestEntry();
   factors.assign(static_cast<size_t>(highest < 0 ? 1 : highest + 1), 0.0);
-  _StoreTopEventProbability(_AddMarginalImportanceFactors(root_, 1.0, factors.data()));
+  StoreTopEventProbability(_AddMarginalImportanceFactors(root_, 1.0, factors.data()));
 }
 
 // Both walks go down then-sons by recursion and along else-chains in the

@@ -68,6 +68,9 @@ class VORNMCSSet {
   // probability, below 0 as 0 and above 1 as 1 (a value that is not a
   // number is kept).
   void UpdateTopEventProbability();
+  // Stores a sum of the cutset probabilities computed elsewhere (from a
+  // flat copy of the tree) as UpdateTopEventProbability stores its own.
+  void StoreTopEventProbability(double sum);
   // Every leaf, of any kind, receives the product of the probabilities of
   // the then-steps of its path; a minimal-cutset leaf thus weighs its
   // cutset's probability.
@@ -105,9 +108,6 @@ class VORNMCSSet {
   // The walk M(node, a): returns the rare-event sum of the subtree and adds
   // a times the then-sum to factors[i] for each internal node of index i.
   double _AddMarginalImportanceFactors(const VORNMCSNode* node, double a, double* factors);
-  // The rare-event sum, below 0 as 0 and above 1 as 1 (a value that is not
-  // a number is kept), as the top-event probability.
-  void _StoreTopEventProbability(double sum);
 
   VORNMCSManager* manager_ = nullptr;        // shared, not owned
   VORNMCSNode* root_ = nullptr;              // the tree belongs to the set while it is the root

@@ -1,6 +1,10 @@
 #include "engine/quantification/VORNHandle.h"
 
+#include <cassert>
+#include <cmath>
+
 #include "engine/mcs/VORNMCSBasicEvent.h"
+#include "engine/mcs/VORNMCSFlatSum.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/mcs/VORNSystem.h"
@@ -41,6 +45,7 @@ VORNHandle::VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system
 }
 
 VORNHandle::~VORNHandle() {
+  _EndRepeatedSums();
   delete parameters_;
   delete basicEvents_;
   delete mcsSet_;
@@ -131,8 +136,30 @@ void VORNHandle::ComputeTopEventProbability(double t) {
     topEvent_->SetProbability(0);
     return;
   }
-  mcsSet_->UpdateTopEventProbability();
+  if (flatSum_ != nullptr) {
+    double sum = flatSum_->Evaluate(mcsSet_->GetManager());
+#ifndef NDEBUG
+    // The flat copy adds the same terms in the same order as the tree walk.
+    double walked = 0;
+    mcsSet_->ComputeSumOfMinimalCutsetProbabilities(walked);
+    assert(sum == walked || (std::isnan(sum) && std::isnan(walked)));
+#endif
+    mcsSet_->StoreTopEventProbability(sum);
+  } else {
+    mcsSet_->UpdateTopEventProbability();
+  }
   topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
+}
+
+void VORNHandle::_BeginRepeatedSums() {
+  if (flatSum_ == nullptr && GetMCSSet() != nullptr) {
+    flatSum_ = new VORNMCSFlatSum(mcsSet_->GetRootNode());
+  }
+}
+
+void VORNHandle::_EndRepeatedSums() {
+  delete flatSum_;
+  flatSum_ = nullptr;
 }
 
 void VORNHandle::ComputeImportanceFactorsOfBasicEvents(double t) {
@@ -220,6 +247,7 @@ void VORNHandle::PerformSensitivityAnalysisOnTopEventProbability(double t, int t
   if (withParameters) ResetSensitivityMeasuresOfParameters();
   if (withBasicEvents) ResetSensitivityMeasuresOfBasicEvents();
   ResetSensitivityMeasureOfTopEvent(quantiles, bins);
+  _BeginRepeatedSums();
   for (int trial = 1; trial <= tries; ++trial) {
     DrawRandomDeviatesOfBasicEvents(randomizer);
     ComputeTopEventProbability(t);
@@ -227,6 +255,7 @@ void VORNHandle::PerformSensitivityAnalysisOnTopEventProbability(double t, int t
     if (withBasicEvents) AddCurrentProbabilitiesOfBasicEventsToTheirSensitivityMeasures();
     AddCurrentTopEventProbabilityToItsSensitivityMeasure();
   }
+  _EndRepeatedSums();
 }
 
 // ---- Readers -------------------------------------------------------------------------------

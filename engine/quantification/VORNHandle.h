@@ -30,6 +30,7 @@ class DRUVListCursor;
 class DRUVCurve;
 class DRUVRandomizer;
 class VORNFailureIntensityCurve;
+class VORNMCSFlatSum;
 class VORNStochasticExpression;
 class VORNStochasticVariable;
 class VORNEvent;
@@ -226,6 +227,12 @@ class VORNHandle {
   // Marginal importance factors by MCS index, kept from one point of a
   // failure-intensity curve to the next.
   std::vector<double> factors_;
+  // A flat copy of the cutset tree while a computation of many top-event
+  // probabilities runs (between _BeginRepeatedSums and _EndRepeatedSums);
+  // null otherwise. Owned.
+  VORNMCSFlatSum* flatSum_ = nullptr;
+  void _BeginRepeatedSums();
+  void _EndRepeatedSums();
 
   // Calls visit(date) for every date in [first, last] at which a
   // periodically tested component reached from the handle's parameters and

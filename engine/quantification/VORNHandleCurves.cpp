@@ -262,6 +262,7 @@ void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, dou
     error = 1;
     return;
   }
+  _BeginRepeatedSums();
   ComputePointOfTopEventProbability(first, curve);
   ComputePointOfTopEventProbability(last, curve);
   if (last > first && step > 0) {
@@ -273,6 +274,7 @@ void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, dou
   }
   if (addSingularPoints) ComputeSingularPointsOfTopEventProbability(error, first, last, curve);
   if (smooth && error == 0) SmoothCurveOfTopEventProbability(error, ratio, curve);
+  _EndRepeatedSums();
 }
 
 // ---- Failure-intensity curve ------------------------------------------------------------------

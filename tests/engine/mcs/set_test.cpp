@@ -4,7 +4,11 @@
 
 #include <set>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/mcs/VORNMCSBasicEvent.h"
+#include "engine/mcs/VORNMCSFlatSum.h"
 #include "mcs_test_support.h"
 
 namespace {
@@ -180,6 +184,91 @@ TEST_F(SetTest, TheTableFollowsTheTreeItIsComputedFrom) {
   EXPECT_EQ(reused, freed);
   set->SetRootNode(set->GetRootNode());
   EXPECT_EQ(Cutsets(set), (std::vector<std::string>{"y", "z"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The flat copy of a tree gives the very double of the tree walk, on trees
+// of random cutsets (shared prefixes, empty and non-minimal leaves), on a
+// deep chain and on the trees without any internal node.
+TEST_F(SetTest, TheFlatSumIsTheTreeSumToTheBit) {
+  Events({{"a", 0.1}, {"b", 0.2}, {"c", 0.3}, {"d", 0.05}, {"e", 0.7}, {"f", 1e-9}});
+  std::srand(7);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::vector<int>> cutsets;
+    int count = 1 + std::rand() % 12;
+    for (int i = 0; i < count; ++i) {
+      std::vector<int> cutset;
+      for (int index = 1; index <= 6; ++index) {
+        if (std::rand() % 3 == 0) cutset.push_back(index);
+      }
+      if (!cutset.empty()) cutsets.push_back(cutset);
+    }
+    auto* set = new VORNMCSSet(manager, manager->NewUndevelopedLeaf());
+    sets_.emplace_back(set);
+    for (const std::vector<int>& cutset : cutsets) {
+      // A cutset may be stored on top of another one: only whole trees of
+      // undeveloped leaves take a new cutset, as the search stores them.
+      VORNMCSNode* node = set->GetRootNode();
+      std::vector<int> rest = cutset;
+      while (node->IsInternal()) {
+        auto at = std::find(rest.begin(), rest.end(), node->GetIndex());
+        if (at != rest.end()) {
+          rest.erase(at);
+          node = node->GetThenSon();
+        } else {
+          node = node->GetElseSon();
+        }
+      }
+      if (!node->IsUndevelopedLeaf()) continue;
+      for (int index : rest) {
+        VORNMCSNode* thenSon = nullptr;
+        VORNMCSNode* elseSon = nullptr;
+        manager->ExpandLeaf(node, index, thenSon, elseSon);
+        node = thenSon;
+      }
+      manager->MuteLeaf(node, round % 5 == 0 ? VORNMCSNode::NON_MINIMAL_CUTSET_LEAF
+                                             : VORNMCSNode::MINIMAL_CUTSET_LEAF);
+    }
+    VORNMCSFlatSum flat(set->GetRootNode());
+    double walked = 0;
+    set->ComputeSumOfMinimalCutsetProbabilities(walked);
+    EXPECT_EQ(flat.Evaluate(manager), walked) << round;
+    // New probabilities are read at each evaluation.
+    manager->SetProbability(3, 0.9);
+    set->ComputeSumOfMinimalCutsetProbabilities(walked);
+    EXPECT_EQ(flat.Evaluate(manager), walked) << round;
+    manager->SetProbability(3, 0.3);
+  }
+
+  // One cutset of 20,000 events: a chain of then-sons, evaluated without
+  // recursion.
+  const int n = 20000;
+  for (int i = 7; i <= n + 6; ++i) {
+    VORNEvent* event = Basic(("x" + std::to_string(i)).c_str(), 0.999);
+    event->SetMCSIndex(i);
+    manager->SetEvent(i, event);
+    manager->SetProbability(i, 0.999);
+  }
+  auto* deep = new VORNMCSSet(manager, manager->NewUndevelopedLeaf());
+  sets_.emplace_back(deep);
+  VORNMCSNode* node = deep->GetRootNode();
+  for (int i = 7; i <= n + 6; ++i) {
+    VORNMCSNode* thenSon = nullptr;
+    VORNMCSNode* elseSon = nullptr;
+    manager->ExpandLeaf(node, i, thenSon, elseSon);
+    node = thenSon;
+  }
+  manager->MuteLeaf(node, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+  VORNMCSFlatSum chain(deep->GetRootNode());
+  EXPECT_EQ(chain.GetNumberOfChains(), n);
+  EXPECT_NEAR(chain.Evaluate(manager), std::pow(0.999, n), 1e-20);
+
+  EXPECT_EQ(VORNMCSFlatSum(nullptr).Evaluate(manager), 0);
+  VORNMCSSet* empty = Set({{}});
+  EXPECT_EQ(VORNMCSFlatSum(empty->GetRootNode()).Evaluate(manager), 1);
 }
 
 }  // namespace
