@@ -15,6 +15,18 @@
 #                              top-event probability, print every cutset to
 #                              a file; the cutsets by order and the
 #                              probability are shown beside the figures
+#   bench/run.sh sensitivity [MODEL...]  10,000 sampling tries of each model
+#                              with uncertainties (../shared/models/uncertain,
+#                              or the models given), 20 quantiles and 20 bins;
+#                              the time of a try is the difference with a run
+#                              of no try, divided by the tries
+#   bench/run.sh measure       peak memory of 10^4 and 10^6 tries of a
+#                              one-event model with 100 quantiles and 20 bins
+#   bench/run.sh curves [MODEL...]  a year of hourly points (8,760 dates) of
+#                              each time-dependent model (../shared/models/
+#                              timed, or the models given): the probability
+#                              curve without and with singular points and
+#                              smoothing, and the failure-intensity curve
 #
 # Results are printed as a table; bench/RESULTS.md records them by hand.
 # VORN_BENCH_RUNS=N runs each script N times and keeps the fastest.
@@ -75,7 +87,96 @@ mcs_script() {  # model file, top event, script file
 XML
 }
 
+sensitivity_script() {  # model file, top event, tries, quantiles, bins, script file
+  cat >"$6" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <build> <minimal-cutsets top-event="$2"/> </build>
+  <compute>
+    <orders top-event="$2" output="$out/orders.txt"/>
+    <sensitivity top-event="$2" number-of-tries="$3" number-of-quantiles="$4"
+                 number-of-bins="$5" output="$out/sensitivity.txt"/>
+  </compute>
+</vorn>
+XML
+}
+
+curve_script() {  # model file, top event, form (plain|refined|intensity), script file
+  local element
+  case "$3" in
+    plain) element='<probability top-event="'$2'" last-date="8760" step="1" add-singular-points="off" smooth-curve="off" print-average-unavailability="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
+    refined) element='<probability top-event="'$2'" last-date="8760" step="1" print-average-unavailability="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
+    intensity) element='<failure-intensity top-event="'$2'" last-date="8760" step="1" print-average-conditional-failure-intensity="on" print-unreliability="on" print-probability-of-failure-per-hour="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
+  esac
+  cat >"$4" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <build> <minimal-cutsets top-event="$2"/> </build>
+  <compute> $element </compute>
+</vorn>
+XML
+}
+
 case "$what" in
+  sensitivity)
+    shift || true
+    models=("$@")
+    if [ ${#models[@]} -eq 0 ] && [ -d "$root/../shared/models/uncertain" ]; then
+      models=("$root"/../shared/models/uncertain/*.xml)
+    fi
+    printf '%-22s %10s %8s %8s %8s %10s %12s %12s\n' model cutsets "0 try s" "wall s" "peak MB" \
+      "ms/try" "ns/cutset" mean
+    for model in "${models[@]}"; do
+      sensitivity_script "$model" r1 0 20 20 "$out/sensitivity.xml"
+      read -r base _ < <(measure "$out/sensitivity.xml")
+      sensitivity_script "$model" r1 10000 20 20 "$out/sensitivity.xml"
+      read -r secs mb < <(measure "$out/sensitivity.xml")
+      cutsets=$(awk '$1 == "total" { print $2 }' "$out/orders.txt")
+      printf '%-22s %10s %8s %8s %8s %10s %12s %12s\n' "$(basename "$model" .xml)" "$cutsets" "$base" \
+        "$secs" "$mb" \
+        "$(awk -v a="$base" -v b="$secs" 'BEGIN { printf "%.4f", (b - a) / 10 }')" \
+        "$(awk -v a="$base" -v b="$secs" -v n="$cutsets" 'BEGIN { printf "%.2f", (b - a) * 1e5 / n }')" \
+        "$(awk 'NR == 2 { print $2 }' "$out/sensitivity.txt")"
+    done
+    ;;
+  measure)
+    cat >"$out/one-event.xml" <<XML
+<?xml version="1.0"?>
+<open-psa>
+  <define-gate name="top"><or><basic-event name="e"/></or></define-gate>
+  <define-basic-event name="e"><lognormal-deviate><float value="0.001"/><float value="3"/><float value="0.95"/></lognormal-deviate></define-basic-event>
+</open-psa>
+XML
+    printf '%10s %8s %8s\n' tries "wall s" "peak MB"
+    for tries in 10000 1000000; do
+      sensitivity_script "$out/one-event.xml" top "$tries" 100 20 "$out/sensitivity.xml"
+      read -r secs mb < <(measure "$out/sensitivity.xml")
+      printf '%10s %8s %8s\n' "$tries" "$secs" "$mb"
+    done
+    ;;
+  curves)
+    shift || true
+    models=("$@")
+    if [ ${#models[@]} -eq 0 ] && [ -d "$root/../shared/models/timed" ]; then
+      models=("$root"/../shared/models/timed/*.xml)
+    fi
+    printf '%-18s %-10s %8s %8s %8s %10s %12s\n' model curve points "wall s" "peak MB" "ms/point" average
+    for model in "${models[@]}"; do
+      # The load and the cutsets alone, to take out of the time per point.
+      mcs_script "$model" r1 "$out/mcs.xml"
+      read -r base _ < <(measure "$out/mcs.xml")
+      for form in plain refined intensity; do
+        curve_script "$model" r1 "$form" "$out/curve.xml"
+        read -r secs mb < <(measure "$out/curve.xml")
+        points=$(awk 'NR > 1 && $1 ~ /^[0-9.e+-]+$/ && !sil { n++ } $1 == "SIL" { sil = 1 } END { print n + 0 }' "$out/curve.txt")
+        printf '%-18s %-10s %8s %8s %8s %10s %12s\n' "$(basename "$model" .xml)" "$form" "$points" "$secs" "$mb" \
+          "$(awk -v a="$base" -v b="$secs" -v n="$points" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }')" \
+          "$(awk '$1 == "average" { print $2 }' "$out/curve.txt")"
+      done
+    done
+    ;;
   mcs)
     shift || true
     models=("$@")
@@ -155,5 +256,5 @@ case "$what" in
       done
     fi
     ;;
-  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]]" >&2; exit 2 ;;
+  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]]" >&2; exit 2 ;;
 esac

@@ -310,3 +310,29 @@ TEST(CurveCommandsAverage, PFDavgOfAPeriodicallyTestedComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example of a safety instrumented function runs cleanly: both tables,
+// each ending with a safety-integrity table of five bands and its average.
+TEST(CurveCommandsExample, TheSafetyFunctionRunsCleanly) {
+  ScratchDirectory work;
+  vorntest::fs::path examples = vorntest::fs::path(VORN_SOURCE_DIR) / "examples";
+  for (const char* name : {"sif-analysis.xml", "sif.xml"}) {
+    work.Write(name, vorntest::ReadText(examples / name));
+  }
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"sif-analysis.xml"}, work.Path());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  for (const char* name : {"sif-unavailability.txt", "sif-intensity.txt"}) {
+    std::string text = work.Read(name);
+    EXPECT_NE(text.find("\n8760\t"), std::string::npos) << name;
+    EXPECT_NE(text.find("\nSIL\tlower-bound\tupper-bound\tsojourn-time\tratio\n"), std::string::npos)
+        << name;
+    EXPECT_NE(text.find("\naverage\t"), std::string::npos) << name;
+  }
+  EXPECT_FALSE(work.Has("druv-dump.txt"));
+}
+
+}  // namespace

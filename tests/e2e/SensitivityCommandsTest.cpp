@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -335,6 +336,78 @@ TEST(SensitivityCommandsStatistics, ALognormalEventAgreesWithItsLaw) {
     }
   }
   EXPECT_NEAR(sum / 10, moments[0], 1e-3 * moments[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// Laws whose parameters are out of range (a negative error factor, shapes
+// of 0, a negative deviation) are sampled without hanging, and nothing that
+// is not a number reaches a table: the beta law of shapes 0 is decided on
+// logarithms, the others are bounded to the smallest positive double.
+TEST(SensitivityCommandsRobustness, OutOfRangeLawsGiveNumbers) {
+  const std::string model =
+      "<?xml version=\"1.0\"?>\n<open-psa>\n"
+      "  <define-gate name=\"top\"><or><basic-event name=\"a\"/><basic-event name=\"b\"/>"
+      "<basic-event name=\"c\"/><basic-event name=\"d\"/></or></define-gate>\n"
+      "  <define-basic-event name=\"a\"><lognormal-deviate><float value=\"0.001\"/>"
+      "<float value=\"-3\"/><float value=\"0.95\"/></lognormal-deviate></define-basic-event>\n"
+      "  <define-basic-event name=\"b\"><gamma-deviate><float value=\"0\"/><float value=\"0.01\"/>"
+      "</gamma-deviate></define-basic-event>\n"
+      "  <define-basic-event name=\"c\"><beta-deviate><float value=\"0\"/><float value=\"0\"/>"
+      "</beta-deviate></define-basic-event>\n"
+      "  <define-basic-event name=\"d\"><normal-deviate><float value=\"0.001\"/>"
+      "<float value=\"-1\"/></normal-deviate></define-basic-event>\n"
+      "</open-psa>\n";
+  ScratchDirectory work;
+  work.Write("m.xml", model);
+  work.Write("s.xml", Script("m.xml",
+                             "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                             "  <compute><sensitivity top-event=\"top\" number-of-tries=\"2000\""
+                             " number-of-quantiles=\"5\" number-of-bins=\"5\""
+                             " print-basic-event-sensitivity=\"on\" output=\"s.txt\"/></compute>\n"));
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::string text = work.Read("s.txt");
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  // The beta law of shapes 0 gives 0 or 1, about half of the time each.
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> rows = Rows(text, names);
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(names[3], "c");
+  EXPECT_NEAR(rows[3][0], 0.5, 0.05);
+  EXPECT_FALSE(work.Has("druv-dump.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The example of the uncertainty analysis runs cleanly and writes the
+// tables of the parameters, the basic events and the top event with its 20
+// quantiles and 20 bins.
+TEST(SensitivityCommandsExample, TheUncertaintyAnalysisRunsCleanly) {
+  ScratchDirectory work;
+  vorntest::fs::path examples = vorntest::fs::path(VORN_SOURCE_DIR) / "examples";
+  for (const char* name : {"uncertainty.xml", "uncertain-cooling.xml"}) {
+    work.Write(name, vorntest::ReadText(examples / name));
+  }
+  ProgramResult result =
+      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"uncertainty.xml"}, work.Path());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> names;
+  Rows(work.Read("uncertainty-results.txt"), names);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names[0], "parameter");
+  EXPECT_EQ(names.back(), "20");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "quantile"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "bin"), 1);
+  EXPECT_TRUE(work.Has("uncertainty-point.txt"));
+  EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
 }  // namespace
