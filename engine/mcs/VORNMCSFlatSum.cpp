@@ -59,6 +59,7 @@ VORNMCSFlatSum::VORNMCSFlatSum(const VORNMCSNode* root) {
   probabilities_.resize(indexOfEvent_.size());
   values_.assign(leaf_.size() + 2, 0.0);
   values_[leaf_.size() + 1] = 1;
+  derivatives_.assign(leaf_.size() + 2, 0.0);
 }
 
 double VORNMCSFlatSum::Evaluate(const VORNMCSManager* manager) {
@@ -75,5 +76,36 @@ double VORNMCSFlatSum::Evaluate(const VORNMCSManager* manager) {
     for (std::int32_t e = begin_[c]; e < begin_[c + 1]; ++e) sum += p[event[e]] * value[then[e]];
     value[c] = sum + leaf_[c];
   }
+  return value[0];
+}
+
+// (p s + ...)' = p' s + p s' + ...: a chain's derivative from its entries'
+// rates and the sums and derivatives of their then-chains, computed beside
+// the sum in the same order.
+double VORNMCSFlatSum::EvaluateWithDerivative(const VORNMCSManager* manager, const double* rate,
+                                              double& derivative) {
+  derivative = 0;
+  if (leaf_.empty()) return constant_;
+  for (std::size_t k = 0; k < indexOfEvent_.size(); ++k) {
+    probabilities_[k] = manager->GetProbability(indexOfEvent_[k]);
+  }
+  const std::int32_t* event = event_.data();
+  const std::int32_t* then = then_.data();
+  const double* p = probabilities_.data();
+  const int* index = indexOfEvent_.data();
+  double* value = values_.data();
+  double* slope = derivatives_.data();
+  for (std::size_t c = leaf_.size(); c-- > 0;) {
+    double sum = 0;
+    double d = 0;
+    for (std::int32_t e = begin_[c]; e < begin_[c + 1]; ++e) {
+      double below = value[then[e]];
+      sum += p[event[e]] * below;
+      d += rate[index[event[e]]] * below + p[event[e]] * slope[then[e]];
+    }
+    value[c] = sum + leaf_[c];
+    slope[c] = d;
+  }
+  derivative = slope[0];
   return value[0];
 }

@@ -30,6 +30,16 @@ class VORNMCSFlatSum {
   // probabilities, read from the manager's entries. Allocates nothing.
   double Evaluate(const VORNMCSManager* manager);
 
+  // The same sum, and in the same pass its derivative along a direction:
+  // the sum over the events of the tree of rate[i] (i the event's MCS
+  // index) times the derivative of the sum with respect to the event's
+  // probability (its marginal importance factor). With the events' failure
+  // intensities as rates, this is the failure intensity of the top event.
+  // Each chain carries the pair (sum, derivative) of the product rule.
+  // Allocates nothing.
+  double EvaluateWithDerivative(const VORNMCSManager* manager, const double* rate,
+                                double& derivative);
+
   int GetNumberOfEntries() const { return static_cast<int>(event_.size()); }
   int GetNumberOfChains() const { return static_cast<int>(leaf_.size()); }
 
@@ -48,5 +58,7 @@ class VORNMCSFlatSum {
   std::vector<int> indexOfEvent_;
   std::vector<double> probabilities_;
   std::vector<double> values_;
+  // The derivatives of the chains (the constant chains last, at 0).
+  std::vector<double> derivatives_;
   double constant_ = 0;  // the sum when the root is a leaf or null
 };

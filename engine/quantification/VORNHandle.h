@@ -150,9 +150,11 @@ class VORNHandle {
   // manager.
   void ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(double t);
   // As above, then in one walk of the cutset tree the top-event probability
-  // and the marginal importance factors (stored on the events), and the top
-  // event's unconditional failure intensity w = sum over the basic events
-  // of MIF x intensity, stored on the top event. A system handle stores 0.
+  // and the top event's unconditional failure intensity w = the sum over
+  // the basic events of their marginal importance factor times their
+  // intensity (the derivative of the rare-event sum along the intensities),
+  // both stored on the top event; the events' own importance factors are
+  // left as they are. A system handle stores 0.
   void ComputeTopEventUnconditionalFailureIntensity(double t);
   double GetTopEventUnconditionalFailureIntensity() const;
 
@@ -224,9 +226,9 @@ class VORNHandle {
   // computation or per sampling try.
   std::vector<VORNStochasticVariable*> parameterArray_;
   std::vector<VORNEvent*> basicEventArray_;
-  // Marginal importance factors by MCS index, kept from one point of a
+  // Intensities of the basic events by MCS index, kept from one point of a
   // failure-intensity curve to the next.
-  std::vector<double> factors_;
+  std::vector<double> intensities_;
   // A flat copy of the cutset tree while a computation of many top-event
   // probabilities runs (between _BeginRepeatedSums and _EndRepeatedSums);
   // null otherwise. Owned.

@@ -3,10 +3,12 @@
 // dates, at the dates where periodically tested components change state,
 // and where the curve bends.
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "engine/mcs/VORNMCSFlatSum.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/model/VORNEvent.h"
@@ -114,7 +116,8 @@ void VORNHandle::ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEv
 // The derivative of the rare-event sum with respect to time is the sum,
 // over the basic events, of its derivative with respect to the event's
 // probability (the marginal importance factor) times the event's rate of
-// failure.
+// failure: one pass over the flat copy of the tree carries it beside the
+// sum.
 void VORNHandle::ComputeTopEventUnconditionalFailureIntensity(double t) {
   ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(t);
   if (GetMCSSet() == nullptr) {
@@ -122,15 +125,30 @@ void VORNHandle::ComputeTopEventUnconditionalFailureIntensity(double t) {
     topEvent_->SetUnconditionalFailureIntensity(0);
     return;
   }
-  mcsSet_->UpdateTopEventProbabilityAndMarginalImportanceFactors(factors_);
-  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
-  double w = 0;
+  bool alone = flatSum_ == nullptr;
+  if (alone) _BeginRepeatedSums();
+  VORNMCSManager* manager = mcsSet_->GetManager();
+  int highest = manager->GetIndexOfHighestEntry();
+  intensities_.assign(static_cast<size_t>(highest < 0 ? 1 : highest + 1), 0.0);
   for (VORNEvent* event : basicEventArray_) {
-    size_t index = static_cast<size_t>(event->GetMCSIndex());
-    double factor = index != 0 && index < factors_.size() ? factors_[index] : 0;
-    event->SetMarginalImportanceFactor(factor);
-    w += factor * event->GetUnconditionalFailureIntensity();
+    int index = event->GetMCSIndex();
+    if (index > 0 && index <= highest) {
+      intensities_[static_cast<size_t>(index)] = event->GetUnconditionalFailureIntensity();
+    }
   }
+  double w = 0;
+  mcsSet_->StoreTopEventProbability(
+      flatSum_->EvaluateWithDerivative(manager, intensities_.data(), w));
+#ifndef NDEBUG
+  // The same intensity from the importance factors of the tree walk.
+  std::vector<double> factors;
+  mcsSet_->UpdateTopEventProbabilityAndMarginalImportanceFactors(factors);
+  double expected = 0;
+  for (size_t i = 0; i < factors.size(); ++i) expected += factors[i] * intensities_[i];
+  assert(std::fabs(w - expected) <= 1e-9 * std::fabs(expected) + 1e-300 || std::isnan(expected));
+#endif
+  if (alone) _EndRepeatedSums();
+  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
   topEvent_->SetUnconditionalFailureIntensity(w);
 }
 
@@ -325,6 +343,7 @@ void VORNHandle::ComputeCurveOfTopEventFailureIntensity(int& error, double last,
     error = 1;
     return;
   }
+  _BeginRepeatedSums();
   ComputePointOfTopEventFailureIntensity(0, curve);
   ComputePointOfTopEventFailureIntensity(last, curve);
   if (last > 0 && step > 0) {
@@ -336,4 +355,5 @@ void VORNHandle::ComputeCurveOfTopEventFailureIntensity(int& error, double last,
   }
   if (addSingularPoints) ComputeSingularPointsOfTopEventFailureIntensity(error, last, curve);
   if (smooth && error == 0) SmoothCurveOfTopEventFailureIntensity(error, ratio, curve);
+  _EndRepeatedSums();
 }

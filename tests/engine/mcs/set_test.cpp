@@ -236,6 +236,16 @@ TEST_F(SetTest, TheFlatSumIsTheTreeSumToTheBit) {
     double walked = 0;
     set->ComputeSumOfMinimalCutsetProbabilities(walked);
     EXPECT_EQ(flat.Evaluate(manager), walked) << round;
+    // The derivative along rates is the sum of the rates times the
+    // importance factors of the tree walk, up to the order of the terms.
+    std::vector<double> factors;
+    set->UpdateTopEventProbabilityAndMarginalImportanceFactors(factors);
+    const double rates[8] = {0, 1e-3, 2e-3, 0, 5e-4, 1, 7};
+    double expected = 0;
+    for (size_t i = 0; i < factors.size() && i < 8; ++i) expected += factors[i] * rates[i];
+    double derivative = -1;
+    EXPECT_EQ(flat.EvaluateWithDerivative(manager, rates, derivative), walked) << round;
+    EXPECT_NEAR(derivative, expected, 1e-14) << round;
     // New probabilities are read at each evaluation.
     manager->SetProbability(3, 0.9);
     set->ComputeSumOfMinimalCutsetProbabilities(walked);
