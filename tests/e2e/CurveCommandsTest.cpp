@@ -163,6 +163,21 @@ std::vector<CurveCase> Cases() {
        kBuild + "  <compute><probability top-event=\"top\" last-date=\"0.1\" output=\"u.txt\"/>"
                 "</compute>\n",
        Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 0.1}, unavailable, false)}}, {}},
+      // A last date before the first one gives these two points only.
+      {"ALastDateBeforeTheFirst", exponential,
+       kBuild + "  <compute><probability top-event=\"top\" first-date=\"10\" last-date=\"4\"" +
+           " step=\"1\"" + plain + " output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({4, 10}, unavailable, false)}}, {}},
+      // A ratio of 0 splits every interval of this concave curve down to
+      // the 0.1 limit: 1.5 halved four times gives 16 intervals of 0.09375.
+      {"ARatioOfZeroRefinesDownToTheLimit", exponential,
+       kBuild + "  <compute><probability top-event=\"top\" last-date=\"1.5\" smoothing-ratio=\"0\""
+                " output=\"u.txt\"/></compute>\n",
+       Report(1) + "bye\n", "", 0,
+       {{"u.txt", Unavailability({0, 0.09375, 0.1875, 0.28125, 0.375, 0.46875, 0.5625, 0.65625, 0.75,
+                                  0.84375, 0.9375, 1.03125, 1.125, 1.21875, 1.3125, 1.40625, 1.5},
+                                 unavailable, false)}},
+       {}},
       {"NoColumnNoTable", exponential,
        kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" print-unavailability=\"off\""
                 " output=\"u.txt\"/></compute>\n",

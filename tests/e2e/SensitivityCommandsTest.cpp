@@ -186,24 +186,26 @@ std::vector<SensitivityCase> Cases() {
                       SingleSampleRow("a", lam / 2) + SingleSampleRow("b", lam) + "top-event" +
                       kMoments + SingleSampleRow("top", 1.5 * lam)}},
        {}},
-      // The first try takes the first normal deviate of the pair, the second
-      // analysis continues with the kept one; reseeding replays the first.
-      // A single-point computation afterwards uses the central value again.
-      {"TheStreamContinuesUntilReseeded", kLognormal,
+      // The first try takes the first normal deviate of the pair and keeps
+      // the second. Reseeding forgets the kept one, so the next analysis
+      // replays the first try; without a new seed the one after continues
+      // with the kept deviate. A single-point computation afterwards uses
+      // the central value again.
+      {"ReseedingReplaysTheStream", kLognormal,
        build +
            "  <compute>\n"
            "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"1.txt\"/>\n"
-           "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"2.txt\"/>\n"
            "  </compute>\n"
            "  <set><option name=\"randomizer-seed\" value=\"12345\"/></set>\n"
            "  <compute>\n"
+           "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"2.txt\"/>\n"
            "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"3.txt\"/>\n"
            "    <probability top-event=\"top\" output=\"p.txt\"/>\n"
            "  </compute>\n",
        Report(1, 1) + "bye\n", "", 0,
        {{"1.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" + first + "\t0\n"},
-        {"2.txt", "top-event" + kMoments + "top\t" + second + "\t0\t" + second + "\t" + second + "\t0\n"},
-        {"3.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" + first + "\t0\n"},
+        {"2.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" + first + "\t0\n"},
+        {"3.txt", "top-event" + kMoments + "top\t" + second + "\t0\t" + second + "\t" + second + "\t0\n"},
         {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.001\n"}},
        {}},
       // A deviate below the distribution is drawn too: 1 - exp(-x * 1000)
