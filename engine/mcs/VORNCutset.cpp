@@ -54,8 +54,11 @@ void VORNCutset::Add(VORNVariable* variable) {
 bool VORNCutset::CheckCutoffAhead(const VORNVariable* variable) const {
   if (cutoff_ == nullptr) return true;
   if (static_cast<long>(order_) + 1 > cutoff_->GetMaximumOrder()) return false;
-  return cutoff_->GetMinimumProbability() <=
-         variable->GetHighestCutsetProbability() * products_[order_];
+  return IsProbableEnough(variable->GetHighestCutsetProbability());
+}
+
+bool VORNCutset::IsProbableEnough(double highest) const {
+  return cutoff_ == nullptr || cutoff_->GetMinimumProbability() <= highest * products_[order_];
 }
 
 // Flag 1 marks the elements of the current cutset while the installed list

@@ -64,6 +64,11 @@ class VORNCutset {
   // whether the minimum probability is at most the variable's highest
   // cutset probability times the product of the cutset.
   bool CheckCutoffAhead(const VORNVariable* variable) const;
+  // Whether a cutset made of this one and of events whose probabilities are
+  // at most highest can still reach the minimum probability: the minimum
+  // probability is at most highest times the product of the cutset. The
+  // one comparison with the minimum probability.
+  bool IsProbableEnough(double highest) const;
   // Installs the current cutset in the cutset valuation, then tells whether
   // the top variable becomes false without each of its elements in turn
   // (the empty cutset is minimal). The valuation ends with the current

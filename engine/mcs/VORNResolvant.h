@@ -4,7 +4,8 @@
 // by a choice, in the order they were found. Numbered from 0.
 // Counted as "VORNResolvant".
 
-class VORNVariable;
+#include "engine/mcs/VORNVariable.h"
+
 
 class VORNResolvant {
  public:
@@ -19,16 +20,21 @@ class VORNResolvant {
   int GetOrder() const { return order_; }
   // Grows the capacity to at least size (never shrinks).
   void Resize(int size);
-  void Empty() { order_ = 0; }
+  void Empty() { Pop(0); }
 
   // Grows by doubling when full (a walk sizes it to its equations first).
+  // Each variable counts the entries that hold it.
   void Push(VORNVariable* variable) {
     if (order_ == size_) Resize(2 * size_);
     variables_[order_++] = variable;
+    ++variable->resolvantCount_;
   }
+  // Whether some entry holds the variable.
+  static bool Holds(const VORNVariable* variable) { return variable->resolvantCount_ > 0; }
   // Truncates to that order.
   void Pop(int order) {
-    if (order >= 0 && order < order_) order_ = order;
+    if (order < 0) return;
+    while (order_ > order) --variables_[--order_]->resolvantCount_;
   }
   // Null out of range.
   VORNVariable* GetVariable(int i) const { return i >= 0 && i < order_ ? variables_[i] : nullptr; }

@@ -22,6 +22,7 @@ class VORNStack {
     ALTERNATIVE = 1,    // the alternative of a choice
     IMPLIED = 2,        // an implied assignment
     CUTOFF = 3,         // a cutoff assignment
+    GUESS = 4,          // an undecided internal variable following its equation's guess
   };
   static constexpr int INITIAL_SIZE = 4096;
 

@@ -1,5 +1,7 @@
 #include "engine/mcs/VORNSystemBuilder.h"
 
+#include <utility>
+
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNVariable.h"
@@ -30,12 +32,56 @@ VORNEvent* VORNSystemBuilder::_Dereference(VORNEvent* event) {
 
 // A module stands for its cutsets, which say when it is true: a module that
 // the cone also uses negated would be taken as false whenever none of its
-// cutsets is in the current one, which is not what its negation means. Such
-// a module is developed in place, like any gate.
+// cutsets is in the current one, which is not what its negation means. A
+// module with a negation inside may be true with none of its inputs true
+// (its cutsets then hold the empty one), and the search would take it as
+// false with none of its inputs in the cutset. Such modules are developed
+// in place, like any gate; coherent modules keep standing for their
+// cutsets.
 bool VORNSystemBuilder::_IsAtomicEvent(VORNEvent* event) const {
   if (event->GetDefinition() == nullptr) return true;
   return modules_ && event != top_ && event != target_ && VORNModuleRecord::IsModuleEvent(event) &&
-         negated_.count(event) == 0;
+         negated_.count(event) == 0 && nonCoherent_.count(event) == 0;
+}
+
+// Events after the events they refer to, with an explicit stack (cones can
+// be chained deep): an event is non-coherent when its formula holds a
+// negation or refers to a non-coherent event.
+void VORNSystemBuilder::_CollectNonCoherentEvents(VORNEvent* target) {
+  nonCoherent_.clear();
+  std::unordered_set<const VORNEvent*> entered;
+  std::vector<std::pair<VORNEvent*, bool>> pending{{target, false}};
+  std::vector<VORNGate*> nodes;
+  while (!pending.empty()) {
+    auto [event, childrenDone] = pending.back();
+    pending.pop_back();
+    if (!childrenDone && !entered.insert(event).second) continue;
+    if (!childrenDone) pending.push_back({event, true});
+    bool negation = false;
+    nodes.clear();
+    if (event->GetDefinition() != nullptr) nodes.push_back(event->GetDefinition());
+    while (!nodes.empty()) {
+      VORNGate* node = nodes.back();
+      nodes.pop_back();
+      if (node->IsEvent()) {
+        VORNEvent* referenced = node->GetReferencedEvent();
+        if (referenced == nullptr) continue;
+        if (!childrenDone) {
+          if (entered.count(referenced) == 0) pending.push_back({referenced, false});
+        } else if (nonCoherent_.count(referenced) != 0) {
+          negation = true;
+        }
+        continue;
+      }
+      if (node->IsNegation()) negation = true;
+      if (node->GetChildren() == nullptr) continue;
+      for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
+           cell = cell->GetNextCell()) {
+        if (cell->GetItem() != nullptr) nodes.push_back(static_cast<VORNGate*>(cell->GetItem()));
+      }
+    }
+    if (childrenDone && negation) nonCoherent_.insert(event);
+  }
 }
 
 void VORNSystemBuilder::_CollectNegatedEvents(VORNEvent* target) {
@@ -82,7 +128,16 @@ void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char
   top_ = top;
   target_ = _Dereference(top);
   modules_ = modules;
-  if (modules) _CollectNegatedEvents(target_);
+  // A module builds its own system from here, with the sets of its cone;
+  // this build's sets come back afterwards.
+  std::unordered_set<const VORNEvent*> savedNegated;
+  std::unordered_set<const VORNEvent*> savedNonCoherent;
+  savedNegated.swap(negated_);
+  savedNonCoherent.swap(nonCoherent_);
+  if (modules) {
+    _CollectNegatedEvents(target_);
+    _CollectNonCoherentEvents(target_);
+  }
 
   std::vector<VORNEvent*> events;
   _CollectEvents(target_, events);
@@ -130,7 +185,8 @@ void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char
   top_ = savedTop;
   target_ = savedTarget;
   modules_ = savedModules;
-  if (modules) negated_.clear();
+  negated_.swap(savedNegated);
+  nonCoherent_.swap(savedNonCoherent);
 }
 
 // Depth first with an explicit stack: a frame per event whose definition is

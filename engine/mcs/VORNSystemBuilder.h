@@ -71,6 +71,9 @@ class VORNSystemBuilder {
   // some formula of the cone refers to under a "not". Flag 1 marks the
   // events visited; all are cleared before returning.
   void _CollectNegatedEvents(VORNEvent* target);
+  // Fills nonCoherent_ with the events of the target's cone below which
+  // (or in whose formula) a negation stands.
+  void _CollectNonCoherentEvents(VORNEvent* target);
   // The events of the target's cone, in post-order (see BuildSystem).
   void _CollectEvents(VORNEvent* target, std::vector<VORNEvent*>& events);
   // Appends, in order, the events referenced inside a formula.
@@ -86,4 +89,6 @@ class VORNSystemBuilder {
   VORNEvent* target_ = nullptr;             // its dereferenced target
   bool modules_ = false;                    // whether modules become input variables
   std::unordered_set<const VORNEvent*> negated_;  // events negated in the cone of a build with modules
+  // Events of that cone with a negation anywhere in their own cone.
+  std::unordered_set<const VORNEvent*> nonCoherent_;
 };

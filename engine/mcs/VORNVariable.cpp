@@ -152,4 +152,5 @@ void VORNVariable::Reset() {
   cutsetValue_ = false;
   assignmentCount_ = 0;
   flag_ = 0;
+  resolvantCount_ = 0;
 }

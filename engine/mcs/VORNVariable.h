@@ -156,12 +156,14 @@ class VORNVariable {
   friend class VORNWalker;
   friend class VORNCutset;
   friend class VORNUnitStack;
+  friend class VORNResolvant;
 
   // Hot state of the search first.
   int candidateValue_ = POSSIBLY_FALSE;         // Value of the current branch
   int unitValue_ = 0;                           // pending value on the unit stack, 0 if none
   bool cutsetValue_ = false;                    // value under the cutset valuation
   int flag_ = 0;                                // visit mark, 0 between walks
+  int resolvantCount_ = 0;                      // entries of the resolvant that hold it
   VORNEquation* definition_ = nullptr;          // the defining equation; null for an input
   int positiveCount_ = 0;                       // equations using the variable positively
   int negativeCount_ = 0;                       // equations using it negatively

@@ -1,5 +1,8 @@
 #include "engine/mcs/VORNWalker.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/mcs/VORNCutoff.h"
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNMCSManager.h"
@@ -145,6 +148,47 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
     probabilityCanStop = system->GetVariable(i)->highestEventProbability_ < 0;
   }
   cutoffActive_ = orderCanStop || probabilityCanStop;
+  _CollectInputsBelowNegations();
+}
+
+// The inputs reached from the top through at least one negative literal,
+// each once (a search with an explicit stack: the equations may be chained
+// deep). Without negations the list is empty.
+void VORNWalker::_CollectInputsBelowNegations() {
+  inputsBelowNegations_.clear();
+  int variables = system_->GetNumberOfVariables();
+  // Per variable: bit 1 reached at all, bit 2 reached through a negation.
+  std::vector<unsigned char> reached(static_cast<size_t>(variables), 0);
+  std::vector<std::pair<VORNVariable*, bool>> pending = {{top_, false}};
+  while (!pending.empty()) {
+    auto [variable, negated] = pending.back();
+    pending.pop_back();
+    unsigned char bit = negated ? 2 : 1;
+    unsigned char& seen = reached[static_cast<size_t>(variable->number_)];
+    if (seen & bit) continue;
+    seen |= bit;
+    VORNEquation* equation = variable->definition_;
+    if (equation == nullptr) {
+      if (negated) inputsBelowNegations_.push_back(variable);
+      continue;
+    }
+    const VORNLiteral* literal = equation->literals_;
+    for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
+      if (literal->GetVariable() == nullptr) continue;
+      pending.push_back({literal->GetVariable(), negated || !literal->GetPolarity()});
+    }
+  }
+}
+
+// An input below a negation still undecided when the equations are settled:
+// the branch must also try it true, since a cutset can hold inputs that the
+// guesses do not need (with x true the literal "not x" falls, and another
+// way of satisfying its equation may make a different minimal cutset).
+VORNVariable* VORNWalker::_SelectUndecidedInputBelowNegation() const {
+  for (VORNVariable* input : inputsBelowNegations_) {
+    if (!VORNVariable::IsDecided(input->candidateValue_)) return input;
+  }
+  return nullptr;
 }
 
 // New events take the indices after the highest one in use, in the
@@ -225,6 +269,7 @@ void VORNWalker::_TerminateWalk() {
 // the branch after it (see _Backtrack).
 void VORNWalker::_BuildMinimalCutsetTree() {
   inheritedContradiction_ = status_ == FALSIFIED;
+  inheritedCutoff_ = false;
   status_ = PARTIAL;
   int savedChoicePoint = stack_->lastChoicePoint_;
   stack_->lastChoicePoint_ = stack_->order_;
@@ -257,8 +302,9 @@ void VORNWalker::_BuildMinimalCutsetTree() {
 }
 
 void VORNWalker::_CompleteBranch() {
-  status_ = inheritedContradiction_ ? FALSIFIED : PARTIAL;
+  status_ = inheritedContradiction_ ? FALSIFIED : (inheritedCutoff_ ? PRUNED : PARTIAL);
   inheritedContradiction_ = false;
+  inheritedCutoff_ = false;
   while (status_ == PARTIAL) {
     _UnitPropagate();
     if (status_ != PARTIAL) break;
@@ -271,13 +317,25 @@ void VORNWalker::_CompleteBranch() {
     }
     int value = 0;
     if (!_SelectVariable(variable, value)) {
-      status_ = SATISFIED;
-      break;
+      // Settled on the guesses; an input below a negation is then chosen
+      // false, its alternative true.
+      variable = _SelectUndecidedInputBelowNegation();
+      if (variable == nullptr) {
+        status_ = SATISFIED;
+        break;
+      }
+      value = kFalse;
     }
     ++observer_->branching_;
+    // A choice that makes an input true passes the cutoff like any other
+    // input made true: a negative literal to be falsified is not covered by
+    // the cutoff variables. The choice is made all the same, so that its
+    // alternative is open when the branch ends pruned.
+    bool beyond = value == kTrue && variable->IsInputVariable() && !_MayBecomeTrue(variable);
     stack_->Push(variable, variable->candidateValue_, resolvant_->order_, VORNStack::OPEN_CHOICE);
     if (value == kTrue && variable->IsInputVariable()) cutset_->Add(variable);
     _SetCandidateValueOfVariable(variable, value);
+    if (beyond && status_ == PARTIAL) status_ = PRUNED;
   }
   unitStack_->Flush();
 }
@@ -288,7 +346,7 @@ void VORNWalker::_UnitPropagate() {
     int value = 0;
     VORNVariable* variable = unitStack_->Pop(value);
     bool input = variable->IsInputVariable();
-    if (input && value == kTrue && !cutset_->CheckCutoffAhead(variable)) {
+    if (input && value == kTrue && !_MayBecomeTrue(variable)) {
       status_ = PRUNED;
       break;
     }
@@ -309,23 +367,7 @@ void VORNWalker::_UnitPropagate() {
 void VORNWalker::_SetCandidateValueOfVariable(VORNVariable* variable, int value) {
   ++observer_->assignments_;
   ++variable->assignmentCount_;
-  int old = variable->candidateValue_;
-  variable->candidateValue_ = value;
-
-  VORNEquation** positive = variable->positiveOccurrences_;
-  VORNEquation** negative = variable->negativeOccurrences_;
-  int positives = variable->positiveCount_;
-  int negatives = variable->negativeCount_;
-  for (int i = 0; i < positives; ++i) {
-    --positive[i]->counts_[old];
-    ++positive[i]->counts_[value];
-  }
-  for (int i = 0; i < negatives; ++i) {
-    --negative[i]->counts_[old ^ 1];
-    ++negative[i]->counts_[value ^ 1];
-  }
-  for (int i = 0; i < positives; ++i) _UpdateStatusOfLeftMemberOfEquation(positive[i]);
-  for (int i = 0; i < negatives; ++i) _UpdateStatusOfLeftMemberOfEquation(negative[i]);
+  _ChangeValueOfVariable(variable, value);
 
   VORNEquation* equation = variable->definition_;
   if (status_ != PARTIAL || equation == nullptr) return;
@@ -357,36 +399,85 @@ void VORNWalker::_SetCandidateValueOfVariable(VORNVariable* variable, int value)
   }
 }
 
+void VORNWalker::_ChangeValueOfVariable(VORNVariable* variable, int value) {
+  int old = variable->candidateValue_;
+  variable->candidateValue_ = value;
+  VORNEquation** positive = variable->positiveOccurrences_;
+  VORNEquation** negative = variable->negativeOccurrences_;
+  int positives = variable->positiveCount_;
+  int negatives = variable->negativeCount_;
+  for (int i = 0; i < positives; ++i) {
+    --positive[i]->counts_[old];
+    ++positive[i]->counts_[value];
+  }
+  for (int i = 0; i < negatives; ++i) {
+    --negative[i]->counts_[old ^ 1];
+    ++negative[i]->counts_[value ^ 1];
+  }
+  for (int i = 0; i < positives; ++i) _UpdateStatusOfLeftMemberOfEquation(positive[i]);
+  for (int i = 0; i < negatives; ++i) _UpdateStatusOfLeftMemberOfEquation(negative[i]);
+}
+
+// The guess of an undecided internal variable follows its equation, so that
+// a branch that ends satisfied is a true valuation: the inputs it decided
+// true, all others false, and every gate at the value of its equation. A
+// negative literal makes a gate guessed true at first (its input is guessed
+// false); when that input is decided true, the gate's guess falls, and the
+// equations above that counted on it see it fall. The change is stacked so
+// that backtracking restores it. A tree without negative literals never
+// needs it: its gates are guessed false until decided.
+void VORNWalker::_ChangeGuessOfVariable(VORNVariable* variable, int guess) {
+  stack_->Push(variable, variable->candidateValue_, resolvant_->order_, VORNStack::GUESS);
+  _ChangeValueOfVariable(variable, guess);
+}
+
 void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
   VORNVariable* fanout = equation->fanout_;
   const int* count = equation->counts_;
+  // A decided fanout whose equation the guesses no longer settle waits in
+  // the resolvant for a choice (once: it stays there until backtracking).
   switch (fanout->candidateValue_) {
     case kFalse:
       if (count[kTrue] >= equation->k_) {
         status_ = FALSIFIED;
-      } else if (count[kFalse] < equation->kbar_ &&
-                 count[kTrue] + equation->kbar_ == equation->size_) {
-        _PushFaninsOntoUnitStack(equation, kFalse);
+      } else if (count[kFalse] < equation->kbar_) {
+        if (count[kTrue] + equation->kbar_ == equation->size_) {
+          _PushFaninsOntoUnitStack(equation, kFalse);
+        } else if (count[kFalse] + count[kPossiblyFalse] < equation->kbar_ &&
+                   !VORNResolvant::Holds(fanout)) {
+          resolvant_->Push(fanout);
+        }
       }
       break;
     case kTrue:
       if (count[kFalse] >= equation->kbar_) {
         status_ = FALSIFIED;
-      } else if (count[kTrue] < equation->k_ && equation->k_ + count[kFalse] == equation->size_) {
-        _PushFaninsOntoUnitStack(equation, kTrue);
+      } else if (count[kTrue] < equation->k_) {
+        if (equation->k_ + count[kFalse] == equation->size_) {
+          _PushFaninsOntoUnitStack(equation, kTrue);
+        } else if (count[kTrue] + count[kPossiblyTrue] < equation->k_ &&
+                   !VORNResolvant::Holds(fanout)) {
+          resolvant_->Push(fanout);
+        }
       }
       break;
-    default:
+    default: {
       // Undecided: the equation decides its fanout once its false (true)
       // literals reach kbar (k). Counted one literal at a time the count
       // meets the threshold exactly; a variable with several literals in
-      // the equation can step over it.
+      // the equation can step over it. Otherwise the fanout's guess
+      // follows the equation's, unless a decision is already pending.
       if (count[kFalse] >= equation->kbar_) {
         if (unitStack_->Push(fanout, kFalse)) status_ = FALSIFIED;
       } else if (count[kTrue] >= equation->k_) {
         if (unitStack_->Push(fanout, kTrue)) status_ = FALSIFIED;
+      } else if (fanout->unitValue_ == 0) {
+        int guess = count[kTrue] + count[kPossiblyTrue] >= equation->k_ ? kPossiblyTrue
+                                                                          : kPossiblyFalse;
+        if (guess != fanout->candidateValue_) _ChangeGuessOfVariable(fanout, guess);
       }
       break;
+    }
   }
 }
 
@@ -416,22 +507,35 @@ void VORNWalker::_PushFaninsOntoUnitStack(VORNEquation* equation, int value) {
 // below the minimum probability (its highest event probability is below
 // m / q), or when the cutset already has the maximum order and the literal
 // is an input.
+bool VORNWalker::_MayBecomeTrue(const VORNVariable* input) const {
+  return cutset_->CheckCutoffAhead(input);
+}
+
+// The literals that the resolution of an equation can make true: positive
+// ones of an equation to be satisfied, negative ones of an equation to be
+// falsified. An undecided variable there that cannot be true within the
+// cutoff is set false for good: an input that fails the test of the inputs
+// made true, or (positive literals only) a gate whose every cutset would be
+// too improbable. A gate under a negative literal is left alone: it may be
+// false with no input true.
 VORNVariable* VORNWalker::_SelectCutoffVariableInResolvant() {
   if (!cutoffActive_) return nullptr;
-  double ratio = minimumProbability_ / cutset_->GetProduct();
-  bool full = cutset_->GetOrder() == maximumOrder_;
   VORNVariable** resolvant = resolvant_->variables_;
   for (int r = resolvant_->order_ - 1; r >= 0; --r) {
     VORNVariable* fanout = resolvant[r];
-    if (fanout->candidateValue_ != kTrue) continue;
     VORNEquation* equation = fanout->definition_;
-    if (equation->GetRightMemberCandidateValue() != kPossiblyFalse) continue;
+    int right = equation->GetRightMemberCandidateValue();
+    bool positive = fanout->candidateValue_ == kTrue && right == kPossiblyFalse;
+    bool negative = fanout->candidateValue_ == kFalse && right == kPossiblyTrue;
+    if (!positive && !negative) continue;
     const VORNLiteral* literal = equation->literals_;
     for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
-      if (!literal->GetPolarity()) continue;
+      if (literal->GetPolarity() != positive) continue;
       VORNVariable* variable = literal->GetVariable();
       if (VORNVariable::IsDecided(variable->candidateValue_)) continue;
-      if (ratio > variable->highestEventProbability_ || (full && variable->IsInputVariable())) {
+      if (variable->IsInputVariable()) {
+        if (!_MayBecomeTrue(variable)) return variable;
+      } else if (positive && !cutset_->IsProbableEnough(variable->highestEventProbability_)) {
         return variable;
       }
     }
@@ -537,16 +641,21 @@ void VORNWalker::_Backtrack() {
     int current = variable->candidateValue_;
     if (entry.branching == VORNStack::OPEN_CHOICE) {
       stack_->Push(variable, entry.value, entry.resolvantSize, VORNStack::ALTERNATIVE);
+      // An alternative that makes an input true passes the same cutoff as
+      // every input made true; beyond it, the next branch ends pruned.
+      bool beyond = false;
       if (variable->IsInputVariable()) {
         if (current == kTrue) {
           cutset_->Remove();
         } else {
+          beyond = !_MayBecomeTrue(variable);
           cutset_->Add(variable);
         }
       }
       status_ = COMPLETED;
       _SetCandidateValueOfVariable(variable, current ^ 1);
       inheritedContradiction_ = status_ == FALSIFIED;
+      inheritedCutoff_ = beyond && !inheritedContradiction_;
       status_ = PARTIAL;
       return;
     }
@@ -578,7 +687,19 @@ bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
     }
   }
   bool stored = false;
-  if (node->GetType() == VORNMCSNode::UNDEVELOPED_LEAF) {
+  // A stored cutset on the path is contained in this one. Under negations a
+  // cutset may hold another and still be minimal (each element is needed:
+  // with x and y true the top may need both where it needed neither), so
+  // the stored one's leaf is developed on the new elements and stays a
+  // cutset on the else side. Without negations a minimal cutset never
+  // holds another: reaching a cutset leaf means this one is already there.
+  bool holdsStored = false;
+  if (node->GetType() == VORNMCSNode::MINIMAL_CUTSET_LEAF) {
+    for (int i = 1, n = cutset_->GetOrder(); i <= n && !holdsStored; ++i) {
+      holdsStored = cutset_->GetVariable(i)->flag_ == 0;
+    }
+  }
+  if (node->GetType() == VORNMCSNode::UNDEVELOPED_LEAF || holdsStored) {
     int expandedLength = 0;
     for (int i = 1, n = cutset_->GetOrder(); i <= n; ++i) {
       VORNVariable* element = cutset_->GetVariable(i);
@@ -586,6 +707,9 @@ bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
       VORNMCSNode* thenSon = nullptr;
       VORNMCSNode* elseSon = nullptr;
       manager_->ExpandLeaf(node, element->mcsIndex_, thenSon, elseSon);
+      if (holdsStored && expandedLength == 0) {
+        manager_->MuteLeaf(elseSon, VORNMCSNode::MINIMAL_CUTSET_LEAF);
+      }
       expanded_[expandedLength++] = node;
       node = thenSon;
     }

@@ -117,10 +117,20 @@ class VORNWalker {
   void _CompleteBranch();
   void _UnitPropagate();
   void _SetCandidateValueOfVariable(VORNVariable* variable, int value);
+  // Moves the variable's literals to the new value and re-examines the
+  // equations it occurs in.
+  void _ChangeValueOfVariable(VORNVariable* variable, int value);
+  // An undecided internal variable takes the guess of its equation (stacked).
+  void _ChangeGuessOfVariable(VORNVariable* variable, int guess);
   void _UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation);
   void _PushFaninsOntoUnitStack(VORNEquation* equation, int value);
   VORNVariable* _SelectCutoffVariableInResolvant();
+  // The one test of every input made true (by propagation, by a choice or
+  // by a choice's alternative): its order and probability cutoff.
+  bool _MayBecomeTrue(const VORNVariable* input) const;
   bool _SelectVariable(VORNVariable*& variable, int& value);
+  void _CollectInputsBelowNegations();
+  VORNVariable* _SelectUndecidedInputBelowNegation() const;
   VORNVariable* _SelectShortestEquationInResolvant();
   void _SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariable* fanout,
                                                             VORNVariable*& variable, int& value);
@@ -159,6 +169,8 @@ class VORNWalker {
   VORNWalkObserver* observer_ = nullptr;    // owned: statistics of the last walk
   int status_ = COMPLETED;                  // BranchStatus of the current branch
   bool inheritedContradiction_ = false;     // the next branch starts falsified
+  bool inheritedCutoff_ = false;            // the next branch starts pruned
+  std::vector<VORNVariable*> inputsBelowNegations_;  // of the current walk
 
   // Per-walk tables, sized at the walk's start.
   VORNVariable** variableOfIndex_ = nullptr;  // owned: the walk's input variable of each MCS index

@@ -1,8 +1,10 @@
-// The search against exhaustive enumeration: on random small coherent
-// fault trees ("and", "or", "atleast", shared gates, modules), the stored
-// minimal cutsets are exactly those of the truth table, with and without an
-// order cutoff and a probability cutoff, and the rare-event sum and the
-// marginal importance factors agree with sums over those cutsets.
+// The search against exhaustive enumeration: on random small fault trees
+// ("and", "or", "atleast", shared gates, modules; then negated events and
+// gates), the stored minimal cutsets are exactly those of the truth table,
+// with and without an order cutoff and a probability cutoff, and the
+// rare-event sum and the marginal importance factors agree with sums over
+// those cutsets. A set S is a cutset when the top is true with exactly S
+// true, and minimal when it is false with any one element of S removed.
 
 #include <cmath>
 #include <random>
@@ -17,6 +19,7 @@ struct RandomGate {
   int type = VORNGate::OR;
   int k = 1;
   std::vector<int> children;
+  std::vector<bool> negated;  // per child, when the tree has negations
 };
 
 struct RandomTree {
@@ -25,12 +28,19 @@ struct RandomTree {
   std::vector<RandomGate> gates;  // gate 0 is the top; a gate refers to later gates only
 };
 
-RandomTree Generate(std::mt19937& rng, bool independent) {
+// With negations, a child is negated with probability 0.3 and the
+// probabilities are powers of 2, so that products are exact and a cutoff can
+// sit exactly on a cutset's probability.
+RandomTree Generate(std::mt19937& rng, bool independent, bool negations = false) {
   auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
   auto chance = [&](double x) { return std::uniform_real_distribution<double>(0, 1)(rng) < x; };
   RandomTree tree;
   tree.basics = independent ? uniform(6, 10) : uniform(2, 10);
   for (int i = 0; i < tree.basics; ++i) {
+    if (negations) {
+      tree.p.push_back(std::ldexp(1.0, -uniform(1, 6)));
+      continue;
+    }
     tree.p.push_back(chance(0.5) ? std::uniform_real_distribution<double>(0.001, 0.3)(rng)
                                  : std::uniform_real_distribution<double>(0.3, 0.95)(rng));
   }
@@ -89,6 +99,14 @@ RandomTree Generate(std::mt19937& rng, bool independent) {
       // A repeated child counts twice, as the normal form allows under "atleast".
       if (chance(0.15)) gate.children.push_back(gate.children[0]);
     }
+    gate.negated.assign(gate.children.size(), false);
+    if (negations) {
+      for (size_t c = 0; c < gate.children.size(); ++c) gate.negated[c] = chance(0.3);
+      // A repeated child keeps the polarity of its first occurrence.
+      for (size_t c = 1; c < gate.children.size(); ++c) {
+        if (gate.children[c] == gate.children[0]) gate.negated[c] = gate.negated[0];
+      }
+    }
   }
   return tree;
 }
@@ -97,14 +115,20 @@ bool Evaluate(const RandomTree& tree, unsigned mask) {
   std::vector<bool> value(tree.gates.size());
   for (int i = static_cast<int>(tree.gates.size()) - 1; i >= 0; --i) {
     int count = 0;
-    for (int c : tree.gates[i].children) count += c >= 0 ? (mask >> c) & 1 : value[-c - 1];
-    value[i] = count >= tree.gates[i].k;
+    const RandomGate& gate = tree.gates[i];
+    for (size_t j = 0; j < gate.children.size(); ++j) {
+      int c = gate.children[j];
+      bool child = c >= 0 ? (mask >> c) & 1 : value[-c - 1];
+      count += child != gate.negated[j];
+    }
+    value[i] = count >= gate.k;
   }
   return value[0];
 }
 
-// Minimal cutsets by the truth table: the top is monotone, so a true set is
-// minimal when removing any one element makes the top false.
+// Minimal cutsets by the truth table: a set is a cutset when the top is
+// true with exactly its elements true, and minimal when removing any one
+// element makes the top false.
 std::vector<unsigned> MinimalCutsets(const RandomTree& tree) {
   unsigned size = 1u << tree.basics;
   std::vector<bool> top(size);
@@ -173,7 +197,10 @@ std::string Describe(const RandomTree& tree) {
     text += modules[g] ? " (module) := " : " := ";
     text += kinds[gate.type];
     if (gate.type == VORNGate::ATLEAST) text += ' ' + std::to_string(gate.k);
-    for (int c : gate.children) text += ' ' + Name(c);
+    for (size_t j = 0; j < gate.children.size(); ++j) {
+      text += gate.negated[j] ? " -" : " ";
+      text += Name(gate.children[j]);
+    }
   }
   return text;
 }
@@ -187,7 +214,10 @@ class PropertyTest : public McsTest {
     for (int g = 0; g < gates; ++g) {
       const RandomGate& gate = tree.gates[g];
       DRUVList children;
-      for (int c : gate.children) children.InsertItem(Ref(Name(c).c_str()));
+      for (size_t j = 0; j < gate.children.size(); ++j) {
+        VORNGate* child = Ref(Name(gate.children[j]).c_str());
+        children.InsertItem(gate.negated[j] ? Not(child) : child);
+      }
       VORNGate* definition = gate.type == VORNGate::AND  ? model->NewAnd(&children)
                              : gate.type == VORNGate::OR ? model->NewOr(&children)
                                                          : model->NewAtLeast(gate.k, &children);
@@ -306,6 +336,48 @@ TEST_F(PropertyTest, StoredCutsetsAreTheMinimalCutsetsOfTheTruthTable) {
     Check(tree, oracle, top, modules, VORNCutoff::UNLIMITED_ORDER, probability, "probability",
           context + " probability " + std::to_string(probability));
     Check(tree, oracle, top, modules, order, probability, "both", context + " both");
+    if (HasFailure()) return;
+  }
+}
+
+// With negated events and gates, every input made true (by propagation,
+// by a choice or by its alternative) passes the cutoff: orders 0 and 1 and
+// a random one, and minimum probabilities placed exactly on a cutset's
+// probability (kept: the test is inclusive) and just above it.
+TEST_F(PropertyTest, WithNegationsTheCutoffKeepsExactlyTheCutsetsThatPassIt) {
+  std::mt19937 rng(16122026);
+  const int trees = 1000;
+  for (int t = 0; t < trees; ++t) {
+    RandomTree tree = Generate(rng, t % 4 == 1, true);
+    std::vector<unsigned> oracle = MinimalCutsets(tree);
+    std::string context = "tree " + std::to_string(t) + " with negations" + Describe(tree) + '\n';
+    int highest = 0;
+    std::vector<double> products;
+    for (unsigned mask : oracle) {
+      highest = std::max(highest, __builtin_popcount(mask));
+      products.push_back(Product(tree, mask));
+    }
+    int order = std::uniform_int_distribution<int>(0, std::max(highest, 1))(rng);
+    double on = 0;
+    double above = 0;
+    if (!products.empty()) {
+      on = products[std::uniform_int_distribution<size_t>(0, products.size() - 1)(rng)];
+      // Between two powers of 2, where no product is; not above 1, where
+      // even the empty cutset would fail.
+      above = on < 1 ? on * 1.5 : 0.75;
+    }
+    Close();
+    Open();
+    VORNEvent* top = Build(tree, false);
+    Check(tree, oracle, top, false, VORNCutoff::UNLIMITED_ORDER, 0, "all", context);
+    Check(tree, oracle, top, false, 0, 0, "zero", context + " order 0");
+    Check(tree, oracle, top, false, 1, 0, "one", context + " order 1");
+    Check(tree, oracle, top, false, order, 0, "order", context + " order " + std::to_string(order));
+    Check(tree, oracle, top, false, VORNCutoff::UNLIMITED_ORDER, on, "on",
+          context + " probability " + std::to_string(on));
+    Check(tree, oracle, top, false, VORNCutoff::UNLIMITED_ORDER, above, "above",
+          context + " probability " + std::to_string(above));
+    Check(tree, oracle, top, false, order, on, "both", context + " both");
     if (HasFailure()) return;
   }
 }
