@@ -41,7 +41,7 @@ VORNEvent* VORNSystemBuilder::_Dereference(VORNEvent* event) {
 bool VORNSystemBuilder::_IsAtomicEvent(VORNEvent* event) const {
   if (event->GetDefinition() == nullptr) return true;
   return modules_ && event != top_ && event != target_ && VORNModuleRecord::IsModuleEvent(event) &&
-         negated_.count(event) == 0 && nonCoherent_.count(event) == 0;
+         negated_.count(_Dereference(event)) == 0 && nonCoherent_.count(_Dereference(event)) == 0;
 }
 
 // Events after the events they refer to, with an explicit stack (cones can
@@ -244,13 +244,20 @@ void VORNSystemBuilder::_CollectReferences(VORNGate* node, std::vector<VORNEvent
   }
 }
 
-void VORNSystemBuilder::_SetLiteral(VORNEquation* equation, int i, VORNGate* child) {
+// An alias stands for the event it names, unless it is itself an input of
+// this system (a module under its own name): then it has the variable.
+VORNVariable* VORNSystemBuilder::_VariableOf(VORNEvent* event) const {
+  while (_IsAlias(event) && !_IsAtomicEvent(event)) event = event->GetDefinition()->GetReferencedEvent();
+  return event->GetVariable();
+}
+
+void VORNSystemBuilder::_SetLiteral(VORNEquation* equation, int i, VORNGate* child) const {
   if (child == nullptr) return;
   if (child->IsEvent()) {
-    equation->SetFanin(i, _Dereference(child->GetReferencedEvent())->GetVariable(), true);
+    equation->SetFanin(i, _VariableOf(child->GetReferencedEvent()), true);
   } else if (child->IsNegation() && child->GetChild(1) != nullptr && child->GetChild(1)->IsEvent()) {
     VORNEvent* referenced = child->GetChild(1)->GetReferencedEvent();
-    equation->SetFanin(i, _Dereference(referenced)->GetVariable(), false);
+    equation->SetFanin(i, _VariableOf(referenced), false);
   }
 }
 

@@ -17,6 +17,7 @@
 
 class VORNEquation;
 class VORNEvent;
+class VORNVariable;
 class VORNGate;
 class VORNInterpreter;
 class VORNModel;
@@ -82,7 +83,10 @@ class VORNSystemBuilder {
   void _BuildEquation(VORNEquation* equation, VORNEvent* event);
   // Sets literal i from a child node: a reference (positive), a "not"
   // over a reference (negative); any other node leaves the literal as is.
-  static void _SetLiteral(VORNEquation* equation, int i, VORNGate* child);
+  // The variable a reference to the event reads: an alias stands for the
+  // event it names unless it is an input of this system.
+  VORNVariable* _VariableOf(VORNEvent* event) const;
+  void _SetLiteral(VORNEquation* equation, int i, VORNGate* child) const;
 
   VORNInterpreter* interpreter_ = nullptr;  // not owned
   VORNEvent* top_ = nullptr;                // the top of the build in progress
