@@ -274,8 +274,12 @@ void VORNInterpreter::_DownloadCommandBuild(int& error, DRUVXMLNode* element) {
 }
 
 // The trace output shows the steps only while it is set, which this command
-// never does itself.
+// never does itself. A cycle would keep the rewriting going forever, and a
+// constant connective would only show as a top event that is not flat: the
+// model is checked for both before anything is rewritten.
 void VORNInterpreter::_DownloadCommandBuildSystem(int& error, DRUVXMLNode* element) {
+  checker_->CheckStructure(error, model_);
+  if (error != 0) return;
   VORNEvent* top = nullptr;
   _DownloadOptionTopEvent(error, element, top);
   if (top == nullptr) return;
@@ -288,16 +292,20 @@ void VORNInterpreter::_DownloadCommandBuildSystem(int& error, DRUVXMLNode* eleme
   rewriter_->GroupChildren(error, model_, top);
   Trace("Children grouped\n");
   // Grouping refuses a cone that is not flat without a message: the
-  // normal-form check names the gates.
-  checker_->CheckModel(error, model_);
+  // normal-form check names the gates. The probabilities are not checked:
+  // the build clamps them.
+  checker_->CheckDefinitions(error, model_);
   checker_->CheckNormalForm(error, model_, top);
   if (error != 0) return;
   systemBuilder_->BuildSystem(model_, top, systemHandle, true);
 }
 
 // Children are grouped before modules are detected, so that the gates made
-// by grouping have module records too.
+// by grouping have module records too. The model is checked first as for
+// build system; the parameters too, whose values the search needs.
 void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNode* element) {
+  checker_->CheckStructure(error, model_);
+  if (error != 0) return;
   VORNEvent* top = nullptr;
   _DownloadOptionTopEvent(error, element, top);
   if (top == nullptr) return;
@@ -310,7 +318,7 @@ void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNod
     rewriter_->Normalize(error, model_, top, false);
     rewriter_->GroupChildren(error, model_, top);
     rewriter_->DetectModules(error, model_, top);
-    checker_->CheckModel(error, model_);
+    checker_->CheckDefinitions(error, model_);
     checker_->CheckNormalForm(error, model_, top);
   }
   if (error == 0) {
@@ -508,7 +516,11 @@ void VORNInterpreter::_DownloadCommandLoad(int& error, DRUVXMLNode* element) {
   }
 }
 
+// Checked as for the build commands: a cycle would keep the rewriting going
+// forever.
 void VORNInterpreter::_DownloadCommandNormalize(int& error, DRUVXMLNode* element) {
+  checker_->CheckStructure(error, model_);
+  if (error != 0) return;
   VORNEvent* top = nullptr;
   _DownloadOptionTopEvent(error, element, top);
   if (top == nullptr) return;
@@ -701,8 +713,12 @@ void VORNInterpreter::_ComputeValuesOfParameters(double t) {
   }
 }
 
+// A cycle of parameters has no order to compute them in: it is refused
+// before the output is opened.
 void VORNInterpreter::_DownloadCommandComputeValuesOfParameters(int& error,
                                                                 DRUVXMLNode* element) {
+  checker_->CheckParameterCycles(error, model_);
+  if (error != 0) return;
   double t = _DownloadMissionTimeAttribute(element);
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -714,6 +730,8 @@ void VORNInterpreter::_DownloadCommandComputeValuesOfParameters(int& error,
 
 void VORNInterpreter::_DownloadCommandComputeProbabilitiesOfBasicEvents(int& error,
                                                                         DRUVXMLNode* element) {
+  checker_->CheckParameterCycles(error, model_);  // as for values-of-parameters
+  if (error != 0) return;
   double t = _DownloadMissionTimeAttribute(element);
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -1230,7 +1248,17 @@ void VORNInterpreter::_DownloadOptionCutoff(int& error, DRUVXMLNode* element,
   _DownloadRealOption(error, element, VORNOptionCenter::MINIMUM_PROBABILITY, minimumProbability);
   _DownloadRealOption(error, element, VORNOptionCenter::MINIMUM_CONTRIBUTION,
                       minimumContribution);
-  _DownloadIntegerOption(error, element, VORNOptionCenter::MAXIMUM_ORDER, maximumOrder);
+  bool given = _DownloadIntegerOption(error, element, VORNOptionCenter::MAXIMUM_ORDER, maximumOrder);
+  // An order below 0 has no meaning: no cutset is that short, not even the
+  // empty one.
+  if (error == 0 && maximumOrder < 0) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", maximumOrder);
+    error = 1;
+    RaiseError("The maximum order cannot be negative: %s\n",
+               given ? _FindOptionText(error, element, VORNOptionCenter::MAXIMUM_ORDER) : text,
+               element);
+  }
   cutoff = new VORNCutoff();
   cutoff->SetMaximumOrder(maximumOrder);
   cutoff->SetMinimumProbability(minimumProbability);
