@@ -149,6 +149,7 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
   }
   cutoffActive_ = orderCanStop || probabilityCanStop;
   _CollectInputsBelowNegations();
+  resolvant_->SetCounting(negations_);
 }
 
 // The inputs reached from the top through at least one negative literal,
@@ -156,6 +157,7 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
 // deep). Without negations the list is empty.
 void VORNWalker::_CollectInputsBelowNegations() {
   inputsBelowNegations_.clear();
+  negations_ = false;
   int variables = system_->GetNumberOfVariables();
   // Per variable: bit 1 reached at all, bit 2 reached through a negation.
   std::vector<unsigned char> reached(static_cast<size_t>(variables), 0);
@@ -175,6 +177,7 @@ void VORNWalker::_CollectInputsBelowNegations() {
     const VORNLiteral* literal = equation->literals_;
     for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
       if (literal->GetVariable() == nullptr) continue;
+      negations_ = negations_ || !literal->GetPolarity();
       pending.push_back({literal->GetVariable(), negated || !literal->GetPolarity()});
     }
   }
@@ -399,7 +402,9 @@ void VORNWalker::_SetCandidateValueOfVariable(VORNVariable* variable, int value)
   }
 }
 
-void VORNWalker::_ChangeValueOfVariable(VORNVariable* variable, int value) {
+// Inlined in both callers: it is the inner step of every assignment.
+[[gnu::always_inline]] inline void VORNWalker::_ChangeValueOfVariable(VORNVariable* variable,
+                                                                     int value) {
   int old = variable->candidateValue_;
   variable->candidateValue_ = value;
   VORNEquation** positive = variable->positiveOccurrences_;
@@ -436,6 +441,8 @@ void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
   const int* count = equation->counts_;
   // A decided fanout whose equation the guesses no longer settle waits in
   // the resolvant for a choice (once: it stays there until backtracking).
+  // Without negative literals the guesses never settle an equation that its
+  // decided literals do not: none of this is needed.
   switch (fanout->candidateValue_) {
     case kFalse:
       if (count[kTrue] >= equation->k_) {
@@ -443,7 +450,7 @@ void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
       } else if (count[kFalse] < equation->kbar_) {
         if (count[kTrue] + equation->kbar_ == equation->size_) {
           _PushFaninsOntoUnitStack(equation, kFalse);
-        } else if (count[kFalse] + count[kPossiblyFalse] < equation->kbar_ &&
+        } else if (negations_ && count[kFalse] + count[kPossiblyFalse] < equation->kbar_ &&
                    !VORNResolvant::Holds(fanout)) {
           resolvant_->Push(fanout);
         }
@@ -455,7 +462,7 @@ void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
       } else if (count[kTrue] < equation->k_) {
         if (equation->k_ + count[kFalse] == equation->size_) {
           _PushFaninsOntoUnitStack(equation, kTrue);
-        } else if (count[kTrue] + count[kPossiblyTrue] < equation->k_ &&
+        } else if (negations_ && count[kTrue] + count[kPossiblyTrue] < equation->k_ &&
                    !VORNResolvant::Holds(fanout)) {
           resolvant_->Push(fanout);
         }
@@ -471,7 +478,7 @@ void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
         if (unitStack_->Push(fanout, kFalse)) status_ = FALSIFIED;
       } else if (count[kTrue] >= equation->k_) {
         if (unitStack_->Push(fanout, kTrue)) status_ = FALSIFIED;
-      } else if (fanout->unitValue_ == 0) {
+      } else if (negations_ && fanout->unitValue_ == 0) {
         int guess = count[kTrue] + count[kPossiblyTrue] >= equation->k_ ? kPossiblyTrue
                                                                           : kPossiblyFalse;
         if (guess != fanout->candidateValue_) _ChangeGuessOfVariable(fanout, guess);

@@ -171,6 +171,7 @@ class VORNWalker {
   bool inheritedContradiction_ = false;     // the next branch starts falsified
   bool inheritedCutoff_ = false;            // the next branch starts pruned
   std::vector<VORNVariable*> inputsBelowNegations_;  // of the current walk
+  bool negations_ = false;                  // whether the walk's system has a negative literal
 
   // Per-walk tables, sized at the walk's start.
   VORNVariable** variableOfIndex_ = nullptr;  // owned: the walk's input variable of each MCS index
