@@ -6,36 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <ostream>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "e2e/ProgramRun.h"
+#include "e2e/E2ECase.h"
 
 namespace {
 
+using vorntest::E2ECase;
+using vorntest::ErrorAt;
+using vorntest::G;
+using vorntest::ModelAndScript;
 using vorntest::ProgramResult;
 using vorntest::ScratchDirectory;
+using vorntest::Script;
 
-const std::string kHead = "<?xml version=\"1.0\"?>\n";
-
-std::string Script(const std::string& commands) {
-  return kHead + "<vorn>\n  <load><model input=\"m.xml\"/></load>\n" + commands + "</vorn>\n";
-}
-
-std::string ErrorAt(int line, const std::string& element, const std::string& message) {
-  return "ERROR [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
-}
-
-std::string G(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6g", x);
-  return text;
-}
+const std::string& kHead = vorntest::kXmlHead;
 
 // A one-gate model over basic events given as (name, distribution) pairs.
 std::string Model(const std::string& gate,
@@ -97,20 +88,7 @@ std::string Bands(double upper, const std::vector<double>& sojourns, double aver
   return text + "average\t" + G(average) + "\n";
 }
 
-struct CurveCase {
-  std::string name;
-  std::string model;
-  std::string commands;
-  std::string out;
-  std::string err;
-  int status;
-  std::map<std::string, std::string> produced;
-  std::vector<std::string> absent;
-};
-
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
-
-std::vector<CurveCase> Cases() {
+std::vector<E2ECase> Cases() {
   const double lambda = 1e-3;
   auto unavailable = [lambda](double t) { return 1 - std::exp(-lambda * t); };
   auto both = [&](double t) { return unavailable(t) * unavailable(t); };
@@ -123,65 +101,87 @@ std::vector<CurveCase> Cases() {
   };
   const std::string exponential = Model("or", {{"e", Exponential(lambda)}});
   const std::string plain = " add-singular-points=\"off\" smooth-curve=\"off\"";
-  std::vector<CurveCase> cases = {
-      {"RegularSteps", exponential,
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" step=\"2\"" + plain +
-           " print-average-unavailability=\"on\" output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0,
-       {{"u.txt", Unavailability({0, 2, 4, 6, 8, 10}, unavailable, true)}}, {}},
-      {"AStepThatDoesNotDivideTheRangeEndsAtTheLastDate", exponential,
-       kBuild + "  <compute><probability top-event=\"top\" first-date=\"0\" last-date=\"10\"" +
-           " step=\"3\"" + plain + " output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 3, 6, 9, 10}, unavailable, false)}},
-       {}},
+  std::vector<E2ECase> cases = {
+      {.name = "RegularSteps",
+       .files = ModelAndScript(
+           exponential,
+           kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" step=\"2\"" +
+               plain + " print-average-unavailability=\"on\" output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", Unavailability({0, 2, 4, 6, 8, 10}, unavailable, true)}}},
+      {.name = "AStepThatDoesNotDivideTheRangeEndsAtTheLastDate",
+       .files = ModelAndScript(
+           exponential,
+           kBuild + "  <compute><probability top-event=\"top\" first-date=\"0\" last-date=\"10\"" +
+               " step=\"3\"" + plain + " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", Unavailability({0, 3, 6, 9, 10}, unavailable, false)}}},
       // Tests at 100 and 820 renew the component; each test date is
       // followed by a point 0.1 later.
-      {"SingularDatesOfAPeriodicTest", Model("or", {{"p", PeriodicTest(1e-4, 720, 100)}}),
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"1000\" smooth-curve=\"off\""
-                " output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0,
-       {{"u.txt", Unavailability({0, 100, 100.1, 820, 820.1, 1000}, tested, false)}}, {}},
+      {.name = "SingularDatesOfAPeriodicTest",
+       .files = ModelAndScript(
+           Model("or", {{"p", PeriodicTest(1e-4, 720, 100)}}),
+           kBuild +
+               "  <compute><probability top-event=\"top\" last-date=\"1000\" smooth-curve=\"off\""
+               " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", Unavailability({0, 100, 100.1, 820, 820.1, 1000}, tested, false)}}},
       // Two identical channels that must both fail: (1 - exp(-lambda t))^2.
-      {"OneOutOfTwoChannels",
-       Model("and", {{"a", Exponential(lambda)}, {"b", Exponential(lambda)}}),
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"2000\" step=\"500\"" + plain +
-           " output=\"u.txt\"/></compute>\n",
-       Report(2) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 500, 1000, 1500, 2000}, both, false)}},
-       {}},
+      {.name = "OneOutOfTwoChannels",
+       .files = ModelAndScript(
+           Model("and", {{"a", Exponential(lambda)}, {"b", Exponential(lambda)}}),
+           kBuild + "  <compute><probability top-event=\"top\" last-date=\"2000\" step=\"500\"" +
+               plain + " output=\"u.txt\"/></compute>\n"),
+       .out = Report(2) + "bye\n",
+       .produced = {{"u.txt", Unavailability({0, 500, 1000, 1500, 2000}, both, false)}}},
       // Q = 0.001 on the whole range: the computed bound between bands 1
       // and 2 is the double just above 0.001, so only band 2 holds it.
-      {"AConstantCurveFallsInOneBand", Model("or", {{"e", "<float value=\"0.001\"/>"}}),
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" step=\"5\"" + plain +
-           " print-average-unavailability=\"on\" print-safety-integrity-level=\"on\""
-           " output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0,
-       {{"u.txt", "date\tPr/PFD\tPFDavg\n0\t0.001\t0.001\n5\t0.001\t0.001\n10\t0.001\t0.001\n" +
-                      Bands(0.1, {0, 0, 10, 0, 0}, 0.001)}},
-       {}},
+      {.name = "AConstantCurveFallsInOneBand",
+       .files = ModelAndScript(
+           Model("or", {{"e", "<float value=\"0.001\"/>"}}),
+           kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" step=\"5\"" +
+               plain +
+               " print-average-unavailability=\"on\" print-safety-integrity-level=\"on\""
+               " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced =
+           {{"u.txt", "date\tPr/PFD\tPFDavg\n0\t0.001\t0.001\n5\t0.001\t0.001\n10\t0.001\t0.001\n" +
+                          Bands(0.1, {0, 0, 10, 0, 0}, 0.001)}}},
       // An interval of 0.1 is never split.
-      {"SmoothingLeavesShortIntervals", exponential,
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"0.1\" output=\"u.txt\"/>"
-                "</compute>\n",
-       Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({0, 0.1}, unavailable, false)}}, {}},
+      {.name = "SmoothingLeavesShortIntervals",
+       .files = ModelAndScript(
+           exponential,
+           kBuild + "  <compute><probability top-event=\"top\" last-date=\"0.1\" output=\"u.txt\"/>"
+                    "</compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", Unavailability({0, 0.1}, unavailable, false)}}},
       // A last date before the first one gives these two points only.
-      {"ALastDateBeforeTheFirst", exponential,
-       kBuild + "  <compute><probability top-event=\"top\" first-date=\"10\" last-date=\"4\"" +
-           " step=\"1\"" + plain + " output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0, {{"u.txt", Unavailability({4, 10}, unavailable, false)}}, {}},
+      {.name = "ALastDateBeforeTheFirst",
+       .files = ModelAndScript(
+           exponential,
+           kBuild + "  <compute><probability top-event=\"top\" first-date=\"10\" last-date=\"4\"" +
+               " step=\"1\"" + plain + " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", Unavailability({4, 10}, unavailable, false)}}},
       // A ratio of 0 splits every interval of this concave curve down to
       // the 0.1 limit: 1.5 halved four times gives 16 intervals of 0.09375.
-      {"ARatioOfZeroRefinesDownToTheLimit", exponential,
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"1.5\" smoothing-ratio=\"0\""
-                " output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0,
-       {{"u.txt", Unavailability({0, 0.09375, 0.1875, 0.28125, 0.375, 0.46875, 0.5625, 0.65625, 0.75,
-                                  0.84375, 0.9375, 1.03125, 1.125, 1.21875, 1.3125, 1.40625, 1.5},
-                                 unavailable, false)}},
-       {}},
-      {"NoColumnNoTable", exponential,
-       kBuild + "  <compute><probability top-event=\"top\" last-date=\"10\" print-unavailability=\"off\""
-                " output=\"u.txt\"/></compute>\n",
-       Report(1) + "bye\n", "", 0, {{"u.txt", ""}}, {}},
+      {.name = "ARatioOfZeroRefinesDownToTheLimit",
+       .files = ModelAndScript(
+           exponential,
+           kBuild +
+               "  <compute><probability top-event=\"top\" last-date=\"1.5\" smoothing-ratio=\"0\""
+               " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", Unavailability({0, 0.09375, 0.1875, 0.28125, 0.375, 0.46875, 0.5625,
+                                              0.65625, 0.75, 0.84375, 0.9375, 1.03125, 1.125,
+                                              1.21875, 1.3125, 1.40625, 1.5},
+                                             unavailable, false)}}},
+      {.name = "NoColumnNoTable",
+       .files = ModelAndScript(exponential, kBuild + "  <compute><probability top-event=\"top\" "
+                                                     "last-date=\"10\" print-unavailability=\"off\""
+                                                     " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", ""}}},
   };
 
   // One exponential component: CFI = lambda at every date, so its average
@@ -198,93 +198,110 @@ std::vector<CurveCase> Cases() {
     double w0 = lambda, w1 = lambda * std::exp(-0.5), w2 = lambda * std::exp(-1.0);
     double average = ((w0 + w1) / 2 * 500 + (w1 + w2) / 2 * 500) / 1000;
     cases.push_back(
-        {"FailureIntensityOfOneComponent", exponential,
-         kBuild + "  <compute><failure-intensity top-event=\"top\" first-date=\"300\""
-                  " last-date=\"1000\" step=\"500\" smooth-curve=\"off\""
-                  " print-average-conditional-failure-intensity=\"on\" print-unreliability=\"on\""
-                  " print-probability-of-failure-per-hour=\"on\" print-safety-integrity-level=\"on\""
-                  " output=\"f.txt\"/></compute>\n",
-         Report(1) + "bye\n", "", 0, {{"f.txt", table + Bands(1e-5, {1000, 0, 0, 0, 0}, average)}},
-         {}});
+        {.name = "FailureIntensityOfOneComponent",
+         .files = ModelAndScript(
+             exponential,
+             kBuild +
+                 "  <compute><failure-intensity top-event=\"top\" first-date=\"300\""
+                 " last-date=\"1000\" step=\"500\" smooth-curve=\"off\""
+                 " print-average-conditional-failure-intensity=\"on\" print-unreliability=\"on\""
+                 " print-probability-of-failure-per-hour=\"on\" print-safety-integrity-level=\"on\""
+                 " output=\"f.txt\"/></compute>\n"),
+         .out = Report(1) + "bye\n",
+         .produced = {{"f.txt", table + Bands(1e-5, {1000, 0, 0, 0, 0}, average)}}});
   }
   // With the default last date 0 the curve has one point: no table of
   // intensities, and a safety-integrity table whose ratios are 0 and whose
   // average is the intensity at that date.
-  cases.push_back({"AOnePointFailureIntensityCurve", exponential,
-                   kBuild + "  <compute><failure-intensity top-event=\"top\""
-                            " print-safety-integrity-level=\"on\" output=\"f.txt\"/></compute>\n",
-                   Report(1) + "bye\n", "", 0, {{"f.txt", Bands(1e-5, {0, 0, 0, 0, 0}, lambda)}}, {}});
+  cases.push_back(
+      {.name = "AOnePointFailureIntensityCurve",
+       .files = ModelAndScript(
+           exponential, kBuild +
+                            "  <compute><failure-intensity top-event=\"top\""
+                            " print-safety-integrity-level=\"on\" output=\"f.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"f.txt", Bands(1e-5, {0, 0, 0, 0, 0}, lambda)}}});
 
   // Errors.
   const std::string tooMany =
       "The curve would hold more than 10000000 points: take a larger step or a shorter range\n";
-  cases.push_back({"AStepFarTooSmall", exponential,
-                   kBuild + "  <compute><probability top-event=\"top\" last-date=\"8760\" step=\"1e-9\""
-                            " output=\"u.txt\"/></compute>\n",
-                   Report(1) + "bye\n",
-                   ErrorAt(5, "<probability top-event=\"top\" last-date=\"8760\" step=\"1e-9\" output=\"u.txt\" />",
-                           tooMany),
-                   1, {{"u.txt", ""}}, {}});
-  cases.push_back({"ATestIntervalFarTooSmall", Model("or", {{"p", PeriodicTest(1e-4, 1e-12, 0)}}),
-                   kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"100\""
-                            " output=\"f.txt\"/></compute>\n",
-                   Report(1) + "bye\n",
-                   ErrorAt(5, "<failure-intensity top-event=\"top\" last-date=\"100\" output=\"f.txt\" />",
-                           tooMany),
-                   1, {{"f.txt", ""}}, {}});
+  cases.push_back(
+      {.name = "AStepFarTooSmall",
+       .files = ModelAndScript(
+           exponential,
+           kBuild + "  <compute><probability top-event=\"top\" last-date=\"8760\" step=\"1e-9\""
+                    " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .err = ErrorAt(
+           5, "<probability top-event=\"top\" last-date=\"8760\" step=\"1e-9\" output=\"u.txt\" />",
+           tooMany),
+       .status = 1,
+       .produced = {{"u.txt", ""}}});
+  cases.push_back(
+      {.name = "ATestIntervalFarTooSmall",
+       .files = ModelAndScript(
+           Model("or", {{"p", PeriodicTest(1e-4, 1e-12, 0)}}),
+           kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"100\""
+                    " output=\"f.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .err =
+           ErrorAt(5, "<failure-intensity top-event=\"top\" last-date=\"100\" output=\"f.txt\" />",
+                   tooMany),
+       .status = 1,
+       .produced = {{"f.txt", ""}}});
   // A test interval of 0 gives no singular date, and the computation ends.
-  cases.push_back({"ATestIntervalOfZero", Model("or", {{"p", PeriodicTest(1e-4, 0, 50)}}),
-                   kBuild + "  <compute><probability top-event=\"top\" last-date=\"100\""
-                            " smooth-curve=\"off\" output=\"u.txt\"/></compute>\n",
-                   Report(1) + "bye\n", "", 0,
-                   {{"u.txt", "date\tPr/PFD\n0\t0\n100\t" + G(1 - std::exp(-1e-4 * 50)) + "\n"}}, {}});
-  cases.push_back({"ANegativeLastDate", exponential,
-                   kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"-5\""
-                            " output=\"f.txt\"/></compute>\n",
-                   Report(1) + "bye\n",
-                   ErrorAt(5, "<failure-intensity top-event=\"top\" last-date=\"-5\" output=\"f.txt\" />",
-                           "The failure-intensity curve starts at date 0: a last date below 0 was "
-                           "given: -5\n"),
-                   1, {}, {"f.txt"}});
-  cases.push_back({"AnInfiniteDate", exponential,
-                   kBuild + "  <compute><probability top-event=\"top\" last-date=\"1e999\""
-                            " output=\"u.txt\"/></compute>\n",
-                   Report(1) + "bye\n",
-                   ErrorAt(5, "<probability top-event=\"top\" last-date=\"1e999\" output=\"u.txt\" />",
-                           "A finite number was expected: 1e999\n"),
-                   1, {}, {"u.txt"}});
-  cases.push_back({"UnsuitableHandle", exponential,
-                   kBuild + "  <compute><failure-intensity top-event=\"top\" handle=\"system\""
-                            " output=\"f.txt\"/></compute>\n",
-                   Report(1) + "bye\n",
-                   ErrorAt(5, "<failure-intensity top-event=\"top\" handle=\"system\" output=\"f.txt\" />",
-                           "Unsuitable handle system\n"),
-                   1, {}, {"f.txt"}});
+  cases.push_back(
+      {.name = "ATestIntervalOfZero",
+       .files =
+           ModelAndScript(Model("or", {{"p", PeriodicTest(1e-4, 0, 50)}}),
+                          kBuild + "  <compute><probability top-event=\"top\" last-date=\"100\""
+                                   " smooth-curve=\"off\" output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .produced = {{"u.txt", "date\tPr/PFD\n0\t0\n100\t" + G(1 - std::exp(-1e-4 * 50)) + "\n"}}});
+  cases.push_back(
+      {.name = "ANegativeLastDate",
+       .files = ModelAndScript(
+           exponential, kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"-5\""
+                                 " output=\"f.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .err =
+           ErrorAt(5, "<failure-intensity top-event=\"top\" last-date=\"-5\" output=\"f.txt\" />",
+                   "The failure-intensity curve starts at date 0: a last date below 0 was "
+                   "given: -5\n"),
+       .status = 1,
+       .absent = {"f.txt"}});
+  cases.push_back(
+      {.name = "AnInfiniteDate",
+       .files = ModelAndScript(
+           exponential, kBuild + "  <compute><probability top-event=\"top\" last-date=\"1e999\""
+                                 " output=\"u.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .err = ErrorAt(5, "<probability top-event=\"top\" last-date=\"1e999\" output=\"u.txt\" />",
+                      "A finite number was expected: 1e999\n"),
+       .status = 1,
+       .absent = {"u.txt"}});
+  cases.push_back(
+      {.name = "UnsuitableHandle",
+       .files = ModelAndScript(
+           exponential, kBuild + "  <compute><failure-intensity top-event=\"top\" handle=\"system\""
+                                 " output=\"f.txt\"/></compute>\n"),
+       .out = Report(1) + "bye\n",
+       .err =
+           ErrorAt(5, "<failure-intensity top-event=\"top\" handle=\"system\" output=\"f.txt\" />",
+                   "Unsuitable handle system\n"),
+       .status = 1,
+       .absent = {"f.txt"}});
   return cases;
 }
 
-class CurveCommandsTest : public ::testing::TestWithParam<CurveCase> {};
+class CurveCommandsTest : public ::testing::TestWithParam<E2ECase> {};
 
 TEST_P(CurveCommandsTest, GivesItsExactOutputs) {
-  const CurveCase& c = GetParam();
-  ScratchDirectory work;
-  work.Write("m.xml", c.model);
-  work.Write("s.xml", Script(c.commands));
-  ProgramResult result =
-      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(result.status, c.status);
-  for (const auto& [file, text] : c.produced) {
-    ASSERT_TRUE(work.Has(file)) << file;
-    EXPECT_EQ(work.Read(file), text) << file;
-  }
-  for (const std::string& file : c.absent) EXPECT_FALSE(work.Has(file)) << file;
-  EXPECT_FALSE(work.Has("druv-dump.txt"));
+  vorntest::RunE2ECase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CurveCommandsTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         vorntest::E2ECaseName);
 
 // The last line of the first table of a file, split at tabs.
 std::vector<double> LastRow(const std::string& text) {
@@ -309,9 +326,11 @@ std::vector<double> LastRow(const std::string& text) {
 TEST(CurveCommandsAverage, PFDavgOfAPeriodicallyTestedComponent) {
   ScratchDirectory work;
   work.Write("m.xml", Model("or", {{"p", PeriodicTest(1e-4, 720, 720)}}));
-  work.Write("s.xml", Script(kBuild +
-                             "  <compute><probability top-event=\"top\" last-date=\"7200\" step=\"24\""
-                             " print-average-unavailability=\"on\" output=\"u.txt\"/></compute>\n"));
+  work.Write(
+      "s.xml",
+      Script("m.xml", kBuild +
+                          "  <compute><probability top-event=\"top\" last-date=\"7200\" step=\"24\""
+                          " print-average-unavailability=\"on\" output=\"u.txt\"/></compute>\n"));
   ProgramResult result =
       vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
   ASSERT_EQ(result.status, 0) << result.err;
@@ -332,9 +351,8 @@ namespace {
 // each ending with a safety-integrity table of five bands and its average.
 TEST(CurveCommandsExample, TheSafetyFunctionRunsCleanly) {
   ScratchDirectory work;
-  vorntest::fs::path examples = vorntest::fs::path(VORN_SOURCE_DIR) / "examples";
   for (const char* name : {"sif-analysis.xml", "sif.xml"}) {
-    work.Write(name, vorntest::ReadText(examples / name));
+    work.Write(name, vorntest::ReadExample(name));
   }
   ProgramResult result =
       vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"sif-analysis.xml"}, work.Path());

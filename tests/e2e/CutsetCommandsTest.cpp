@@ -10,36 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "e2e/ProgramRun.h"
+#include "e2e/E2ECase.h"
 
 namespace {
 
+using vorntest::E2ECase;
+using vorntest::Error;
+using vorntest::ErrorAt;
+using vorntest::ModelAndScript;
 using vorntest::ProgramResult;
 using vorntest::ScratchDirectory;
+using vorntest::Script;
 
-const std::string kHead = "<?xml version=\"1.0\"?>\n";
-
-std::string Fixture(const std::string& name) {
-  return vorntest::ReadText(vorntest::FixturesDirectory() / "e2e" / name);
-}
-
-// A script loading the model file, then running the commands; the first
-// command is on line 4.
-std::string Script(const std::string& model, const std::string& commands) {
-  return kHead + "<vorn>\n  <load><model input=\"" + model + "\"/></load>\n" + commands +
-         "</vorn>\n";
-}
-
-// The text of an error reported without an element, and with one.
-std::string Error(const std::string& message) { return "ERROR :\n" + message + "\n"; }
-std::string ErrorAt(int line, const std::string& element, const std::string& message) {
-  return "ERROR [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
-}
+const std::string& kHead = vorntest::kXmlHead;
 
 // The running time of a walk cannot be known in advance: a file whose
 // last line is "seconds" with a time in the timer's form (whole seconds,
@@ -219,502 +206,465 @@ const std::string kImpossible =
     "  <define-basic-event name=\"b\"><float value=\"0\"/></define-basic-event>\n"
     "</open-psa>\n";
 
-struct CutsetCase {
-  std::string name;
-  std::string model;   // written as m.xml when not empty; the fixtures are always there
-  std::string script;  // run as s.xml
-  std::string out;
-  std::string err;
-  int status;
-  std::map<std::string, std::string> produced;
-  std::vector<std::string> absent;
-};
-
-std::vector<CutsetCase> Cases() {
-  std::vector<CutsetCase> cases = {
+std::vector<E2ECase> Cases() {
+  std::vector<E2ECase> cases = {
       // P = 0.02 + 0.03 + 0.05 = 0.1. Events are numbered in the name order
       // of the top system's inputs: a, b, c, d. Variables follow the post-
       // order of the cone: a, b, G1, c, G2, d, top; after the walk every
       // value is false again.
-      {"TablesOfATreeWithoutModules",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <compute>\n"
-              "    <probability top-event=\"top\" mission-time=\"10\" output=\"p.txt\"/>\n"
-              "    <orders top-event=\"top\" output=\"co.txt\"/>\n"
-              "  </compute>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
-              "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
-              "    <numbers-of-occurrences top-event=\"top\" output=\"n.txt\"/>\n"
-              "    <walk-statistics output=\"w.txt\"/>\n"
-              "    <system-statistics top-event=\"top\" handle=\"system\" output=\"s.txt\"/>\n"
-              "    <occurrences-of-variables top-event=\"top\" handle=\"system\" output=\"ov.txt\"/>\n"
-              "    <values-of-variables top-event=\"top\" handle=\"system\" output=\"vv.txt\"/>\n"
-              "  </print>\n"),
-       kCutsetsReport + "bye\n",
-       "",
-       0,
-       {{"p.txt", "top-event\tmission-time\tprobability\ntop\t10\t0.1\n"},
-        {"co.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
-        {"o.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
-        {"m.txt", "1\t0.05\t0.5\td\n2\t0.03\t0.3\ta\tc\n3\t0.02\t0.2\ta\tb\n"},
-        {"n.txt", "event\t#occurrences\na\t2\nb\t1\nc\t1\nd\t1\ntotal\t5\n"},
-        {"w.txt", CutsetsWalk(3)},
-        {"s.txt", "#gates\t3\n#basic-events\t4\n"},
-        {"ov.txt", "occurrences\na\t2\tG1\tG2\nb\t1\tG1\nG1\t1\ttop\nc\t1\tG2\nG2\t1\ttop\n"
-                   "d\t1\ttop\ntop\t0\n"},
-        {"vv.txt", "values-of-variables\na\t0\nb\t0\nG1\t0\nc\t0\nG2\t0\nd\t0\ntop\t0\n"}},
-       {}},
+      {.name = "TablesOfATreeWithoutModules",
+       .files =
+           {{"s.xml",
+             Script(
+                 "cutsets.xml",
+                 "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                 "  <compute>\n"
+                 "    <probability top-event=\"top\" mission-time=\"10\" output=\"p.txt\"/>\n"
+                 "    <orders top-event=\"top\" output=\"co.txt\"/>\n"
+                 "  </compute>\n"
+                 "  <print>\n"
+                 "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
+                 "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
+                 "    <numbers-of-occurrences top-event=\"top\" output=\"n.txt\"/>\n"
+                 "    <walk-statistics output=\"w.txt\"/>\n"
+                 "    <system-statistics top-event=\"top\" handle=\"system\" output=\"s.txt\"/>\n"
+                 "    <occurrences-of-variables top-event=\"top\" handle=\"system\" "
+                 "output=\"ov.txt\"/>\n"
+                 "    <values-of-variables top-event=\"top\" handle=\"system\" "
+                 "output=\"vv.txt\"/>\n"
+                 "  </print>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .produced = {{"p.txt", "top-event\tmission-time\tprobability\ntop\t10\t0.1\n"},
+                    {"co.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
+                    {"o.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
+                    {"m.txt", "1\t0.05\t0.5\td\n2\t0.03\t0.3\ta\tc\n3\t0.02\t0.2\ta\tb\n"},
+                    {"n.txt", "event\t#occurrences\na\t2\nb\t1\nc\t1\nd\t1\ntotal\t5\n"},
+                    {"w.txt", CutsetsWalk(3)},
+                    {"s.txt", "#gates\t3\n#basic-events\t4\n"},
+                    {"ov.txt",
+                     "occurrences\na\t2\tG1\tG2\nb\t1\tG1\nG1\t1\ttop\nc\t1\tG2\nG2\t1\ttop\n"
+                     "d\t1\ttop\ntop\t0\n"},
+                    {"vv.txt",
+                     "values-of-variables\na\t0\nb\t0\nG1\t0\nc\t0\nG2\t0\nd\t0\ntop\t0\n"}}},
       // P = 0.1; M(a) = p(b) + p(c) = 0.5, M(b) = M(c) = p(a) = 0.1,
       // M(d) = 1. For c: Pr|1 = 0.1 - 0.03 + 0.1 = 0.17, Pr|0 = 0.07,
       // CIF = FV = 0.3, DIF = 0.3 * 0.17 / 0.1 = 0.51, RAW = 1.7,
       // RRW = 0.1 / 0.07.
-      {"ImportanceFactorsUnderEachSetOfFlags",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <compute>\n"
-              "    <importance-factors top-event=\"top\" output=\"default.txt\"/>\n"
-              "    <importance-factors top-event=\"top\" output=\"on.txt\"" +
-                  ImportanceAttributes("on") +
-                  "/>\n"
-                  "    <importance-factors top-event=\"top\" output=\"off.txt\">" +
-                  ImportanceOptions("off") +
-                  "</importance-factors>\n"
-                  "  </compute>\n"),
-       kCutsetsReport + "bye\n",
-       "",
-       0,
-       {{"default.txt",
-         "top-event\tmission-time\tprobability\ntop\t0\t0.1\n"
-         "basic-event\toccurrences\tPr\tMIF\tCIF\tDIF\tRAW\tRRW\n"
-         "a\t2\t0.1\t0.5\t0.5\t0.55\t5.5\t2\n"
-         "b\t1\t0.2\t0.1\t0.2\t0.36\t1.8\t1.25\n"
-         "c\t1\t0.3\t0.1\t0.3\t0.51\t1.7\t1.42857\n"
-         "d\t1\t0.05\t1\t0.5\t0.525\t10.5\t2\n"},
-        {"on.txt",
-         "top-event\tmission-time\tprobability\ntop\t0\t0.1\n" + kAllImportanceColumns +
-             "a\t2\t0.1\t0.55\t0.05\t0.5\t0.5\t0.55\t5.5\t2\t0.5\n"
-             "b\t1\t0.2\t0.18\t0.08\t0.1\t0.2\t0.36\t1.8\t1.25\t0.2\n"
-             "c\t1\t0.3\t0.17\t0.07\t0.1\t0.3\t0.51\t1.7\t1.42857\t0.3\n"
-             "d\t1\t0.05\t1.05\t0.05\t1\t0.5\t0.525\t10.5\t2\t0.5\n"},
-        {"off.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.1\nbasic-event\na\nb\nc\nd\n"}},
-       {}},
-      {"CutsetColumnsFollowTheirFlags",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"order.txt\""
-              " print-minimal-cutset-rank=\"off\" print-minimal-cutset-order=\"on\""
-              " print-minimal-cutset-probability=\"off\"/>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"names.txt\">"
-              "<option name=\"print-minimal-cutset-rank\" value=\"off\"/>"
-              "<option name=\"print-minimal-cutset-probability\" value=\"off\"/>"
-              "<option name=\"print-minimal-cutset-contribution\" value=\"off\"/>"
-              "</minimal-cutsets>\n"
-              "  </print>\n"),
-       kCutsetsReport + "bye\n",
-       "",
-       0,
-       {{"order.txt", "1\t0.5\td\n2\t0.3\ta\tc\n2\t0.2\ta\tb\n"},
-        {"names.txt", "d\na\tc\na\tb\n"}},
-       {}},
+      {.name = "ImportanceFactorsUnderEachSetOfFlags",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                         "  <compute>\n"
+                         "    <importance-factors top-event=\"top\" output=\"default.txt\"/>\n"
+                         "    <importance-factors top-event=\"top\" output=\"on.txt\"" +
+                             ImportanceAttributes("on") +
+                             "/>\n"
+                             "    <importance-factors top-event=\"top\" output=\"off.txt\">" +
+                             ImportanceOptions("off") +
+                             "</importance-factors>\n"
+                             "  </compute>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .produced =
+           {{"default.txt",
+             "top-event\tmission-time\tprobability\ntop\t0\t0.1\n"
+             "basic-event\toccurrences\tPr\tMIF\tCIF\tDIF\tRAW\tRRW\n"
+             "a\t2\t0.1\t0.5\t0.5\t0.55\t5.5\t2\n"
+             "b\t1\t0.2\t0.1\t0.2\t0.36\t1.8\t1.25\n"
+             "c\t1\t0.3\t0.1\t0.3\t0.51\t1.7\t1.42857\n"
+             "d\t1\t0.05\t1\t0.5\t0.525\t10.5\t2\n"},
+            {"on.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.1\n" +
+                           kAllImportanceColumns +
+                           "a\t2\t0.1\t0.55\t0.05\t0.5\t0.5\t0.55\t5.5\t2\t0.5\n"
+                           "b\t1\t0.2\t0.18\t0.08\t0.1\t0.2\t0.36\t1.8\t1.25\t0.2\n"
+                           "c\t1\t0.3\t0.17\t0.07\t0.1\t0.3\t0.51\t1.7\t1.42857\t0.3\n"
+                           "d\t1\t0.05\t1.05\t0.05\t1\t0.5\t0.525\t10.5\t2\t0.5\n"},
+            {"off.txt",
+             "top-event\tmission-time\tprobability\ntop\t0\t0.1\nbasic-event\na\nb\nc\nd\n"}}},
+      {.name = "CutsetColumnsFollowTheirFlags",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                         "  <print>\n"
+                         "    <minimal-cutsets top-event=\"top\" output=\"order.txt\""
+                         " print-minimal-cutset-rank=\"off\" print-minimal-cutset-order=\"on\""
+                         " print-minimal-cutset-probability=\"off\"/>\n"
+                         "    <minimal-cutsets top-event=\"top\" output=\"names.txt\">"
+                         "<option name=\"print-minimal-cutset-rank\" value=\"off\"/>"
+                         "<option name=\"print-minimal-cutset-probability\" value=\"off\"/>"
+                         "<option name=\"print-minimal-cutset-contribution\" value=\"off\"/>"
+                         "</minimal-cutsets>\n"
+                         "  </print>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .produced = {{"order.txt", "1\t0.5\td\n2\t0.3\ta\tc\n2\t0.2\ta\tb\n"},
+                    {"names.txt", "d\na\tc\na\tb\n"}}},
       // The system handle made by the first child is reused by the second.
       // Entries: a 1, b 2, c 3 from G's system, then G 4 and d 5 from the
       // top's. The walk is the top system's: top := or(G, d), G chosen
       // first ({G}), then d forced ({d}); G carries the module's highest
       // cutset probability.
-      {"TablesOfATreeWithAModule",
-       "",
-       Script("module.xml",
-              "  <build><system top-event=\"top\"/><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
-              "    <minimal-cutsets top-event=\"G\" output=\"mG.txt\"/>\n"
-              "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
-              "    <numbers-of-occurrences top-event=\"top\" output=\"n.txt\"/>\n"
-              "    <system-statistics top-event=\"G\" handle=\"system\" output=\"sG.txt\"/>\n"
-              "    <walk-statistics output=\"w.txt\"/>\n"
-              "  </print>\n"),
-       kModuleReport + "bye\n",
-       "",
-       0,
-       {{"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.55\n"},
-        {"m.txt", "1\t0.5\t0.909091\td\n2\t0.03\t0.0545455\ta\tc\n3\t0.02\t0.0363636\ta\tb\n"},
-        {"mG.txt", "1\t0.03\t0.6\ta\tc\n2\t0.02\t0.4\ta\tb\n"},
-        {"o.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
-        {"n.txt", "event\t#occurrences\na\t2\nb\t1\nc\t1\nG\t0\nd\t1\ntotal\t5\n"},
-        {"sG.txt", "#gates\t2\n#basic-events\t3\n"},
-        {"w.txt",
-         "Model\ntop-event\ttop\n#gates\t1\n#basic-events\t2\n#modules\t1\n\n"
-         "Cutoff\nmaximum-order\t2147483647\nminimum-probability\t0\n\n"
-         "Choices\n#unit\t1\n#cutoff\t0\n#branching\t1\n\n"
-         "Branches\n#dead-ends\t0\n#cutoffs\t0\n#non-minimal-cutsets\t0\n#minimal-cutsets\t2\n\n"
-         "Assignments\n#assignments\t4\n"
-         "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
-         "G\t1\t0.03\t0.03\t2\nd\t1\t0.5\t0.5\t1\ntop\t0\t0.5\t1\t1\n\n"
-         "Running Times\nseconds\t<seconds>\n"}},
-       {}},
+      {.name = "TablesOfATreeWithAModule",
+       .files =
+           {{"s.xml",
+             Script("module.xml",
+                    "  <build><system top-event=\"top\"/><minimal-cutsets "
+                    "top-event=\"top\"/></build>\n"
+                    "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"
+                    "  <print>\n"
+                    "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
+                    "    <minimal-cutsets top-event=\"G\" output=\"mG.txt\"/>\n"
+                    "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
+                    "    <numbers-of-occurrences top-event=\"top\" output=\"n.txt\"/>\n"
+                    "    <system-statistics top-event=\"G\" handle=\"system\" output=\"sG.txt\"/>\n"
+                    "    <walk-statistics output=\"w.txt\"/>\n"
+                    "  </print>\n")}},
+       .out = kModuleReport + "bye\n",
+       .produced = {{"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.55\n"},
+                    {"m.txt",
+                     "1\t0.5\t0.909091\td\n2\t0.03\t0.0545455\ta\tc\n3\t0.02\t0.0363636\ta\tb\n"},
+                    {"mG.txt", "1\t0.03\t0.6\ta\tc\n2\t0.02\t0.4\ta\tb\n"},
+                    {"o.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
+                    {"n.txt", "event\t#occurrences\na\t2\nb\t1\nc\t1\nG\t0\nd\t1\ntotal\t5\n"},
+                    {"sG.txt", "#gates\t2\n#basic-events\t3\n"},
+                    {"w.txt",
+                     "Model\ntop-event\ttop\n#gates\t1\n#basic-events\t2\n#modules\t1\n\n"
+                     "Cutoff\nmaximum-order\t2147483647\nminimum-probability\t0\n\n"
+                     "Choices\n#unit\t1\n#cutoff\t0\n#branching\t1\n\n"
+                     "Branches\n#dead-ends\t0\n#cutoffs\t0\n#non-minimal-cutsets\t0\n#minimal-"
+                     "cutsets\t2\n\n"
+                     "Assignments\n#assignments\t4\n"
+                     "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
+                     "G\t1\t0.03\t0.03\t2\nd\t1\t0.5\t0.5\t1\ntop\t0\t0.5\t1\t1\n\n"
+                     "Running Times\nseconds\t<seconds>\n"}}},
       // The second search walks exactly like the first and finds each
       // cutset already in the tree.
-      {"BuildingTwiceKeepsEachCutsetOnce",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><orders top-event=\"top\" output=\"o1.txt\"/></print>\n"
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <orders top-event=\"top\" output=\"o2.txt\"/>\n"
-              "    <walk-statistics output=\"w.txt\"/>\n"
-              "  </print>\n"
-              "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
-       kCutsetsReport + kCutsetsReport + "bye\n",
-       "",
-       0,
-       {{"o1.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
-        {"o2.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
-        {"w.txt", CutsetsWalk(0)},
-        {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.1\n"}},
-       {}},
+      {.name = "BuildingTwiceKeepsEachCutsetOnce",
+       .files = {{"s.xml",
+                  Script(
+                      "cutsets.xml",
+                      "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                      "  <print><orders top-event=\"top\" output=\"o1.txt\"/></print>\n"
+                      "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                      "  <print>\n"
+                      "    <orders top-event=\"top\" output=\"o2.txt\"/>\n"
+                      "    <walk-statistics output=\"w.txt\"/>\n"
+                      "  </print>\n"
+                      "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n")}},
+       .out = kCutsetsReport + kCutsetsReport + "bye\n",
+       .produced = {{"o1.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
+                    {"o2.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
+                    {"w.txt", CutsetsWalk(0)},
+                    {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.1\n"}}},
       // The kept cutsets are over basic events, the new search's over the
       // module variable G: G's cutsets must not be added again.
-      {"BuildingTwiceWithAModuleKeepsEachCutsetOnce",
-       "",
-       Script("module.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
-              "    <minimal-cutsets top-event=\"G\" output=\"mG.txt\"/>\n"
-              "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
-              "  </print>\n"
-              "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
-       kModuleReport + kModuleReport + "bye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0.5\t0.909091\td\n2\t0.03\t0.0545455\ta\tc\n3\t0.02\t0.0363636\ta\tb\n"},
-        {"mG.txt", "1\t0.03\t0.6\ta\tc\n2\t0.02\t0.4\ta\tb\n"},
-        {"o.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
-        {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.55\n"}},
-       {}},
+      {.name = "BuildingTwiceWithAModuleKeepsEachCutsetOnce",
+       .files = {{"s.xml",
+                  Script(
+                      "module.xml",
+                      "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                      "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                      "  <print>\n"
+                      "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
+                      "    <minimal-cutsets top-event=\"G\" output=\"mG.txt\"/>\n"
+                      "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
+                      "  </print>\n"
+                      "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n")}},
+       .out = kModuleReport + kModuleReport + "bye\n",
+       .produced = {{"m.txt",
+                     "1\t0.5\t0.909091\td\n2\t0.03\t0.0545455\ta\tc\n3\t0.02\t0.0363636\ta\tb\n"},
+                    {"mG.txt", "1\t0.03\t0.6\ta\tc\n2\t0.02\t0.4\ta\tb\n"},
+                    {"o.txt", "order\t#MCS\n1\t1\n2\t2\ntotal\t3\n"},
+                    {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.55\n"}}},
       // A first build limited to order 1 keeps {d} only (G's cutsets are
       // of order 2); the second adds G's two cutsets and nothing else.
-      {"ARebuildWithoutCutoffAddsTheMissingCutsets",
-       "",
-       Script("module.xml",
-              "  <build><minimal-cutsets top-event=\"top\" maximum-order=\"1\"/></build>\n"
-              "  <print><minimal-cutsets top-event=\"top\" output=\"m1.txt\"/></print>\n"
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><minimal-cutsets top-event=\"top\" output=\"m2.txt\"/></print>\n"),
-       "Module G\n  #Gates      2\n  #BE         3\n  #MCS        0\n  probability 0\n"
-       "  pmax(MCS)   0\nTop-Event top\n  #Gates      1\n  #BE         2\n  #Modules    1\n" +
+      {.name = "ARebuildWithoutCutoffAddsTheMissingCutsets",
+       .files =
+           {{"s.xml",
+             Script("module.xml",
+                    "  <build><minimal-cutsets top-event=\"top\" maximum-order=\"1\"/></build>\n"
+                    "  <print><minimal-cutsets top-event=\"top\" output=\"m1.txt\"/></print>\n"
+                    "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                    "  <print><minimal-cutsets top-event=\"top\" output=\"m2.txt\"/></print>\n")}},
+       .out =
+           "Module G\n  #Gates      2\n  #BE         3\n  #MCS        0\n  probability 0\n"
+           "  pmax(MCS)   0\nTop-Event top\n  #Gates      1\n  #BE         2\n  #Modules    1\n" +
            kModuleReport + "bye\n",
-       "",
-       0,
-       {{"m1.txt", "1\t0.5\t1\td\n"},
-        {"m2.txt", "1\t0.5\t0.909091\td\n2\t0.03\t0.0545455\ta\tc\n3\t0.02\t0.0363636\ta\tb\n"}},
-       {}},
+       .produced = {{"m1.txt", "1\t0.5\t1\td\n"},
+                    {"m2.txt",
+                     "1\t0.5\t0.909091\td\n2\t0.03\t0.0545455\ta\tc\n3\t0.02\t0.0363636\ta\tb\n"}}},
       // The search meets no choice: the top's "or" already holds a possibly
       // true literal, so the empty cutset is stored at the root. f occurs
       // negated in the top's equation, and the top is true under the walk's
       // valuation (every input false).
-      {"TheEmptyCutsetAlone",
-       kNegation,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
-              "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
-              "    <occurrences-of-variables top-event=\"top\" handle=\"system\" output=\"ov.txt\"/>\n"
-              "    <values-of-variables top-event=\"top\" handle=\"system\" output=\"vv.txt\"/>\n"
-              "  </print>\n"
-              "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
-       "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m.txt", ""},
-        {"o.txt", "order\t#MCS\n0\t1\ntotal\t1\n"},
-        {"ov.txt", "occurrences\ne\t1\ttop\nf\t1\t-top\ntop\t0\n"},
-        {"vv.txt", "values-of-variables\ne\t0\nf\t0\ntop\t1\n"},
-        {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t1\n"}},
-       {}},
+      {.name = "TheEmptyCutsetAlone",
+       .files = ModelAndScript(
+           kNegation,
+           "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+           "  <print>\n"
+           "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
+           "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
+           "    <occurrences-of-variables top-event=\"top\" handle=\"system\" "
+           "output=\"ov.txt\"/>\n"
+           "    <values-of-variables top-event=\"top\" handle=\"system\" "
+           "output=\"vv.txt\"/>\n"
+           "  </print>\n"
+           "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
+       .out = "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .produced = {{"m.txt", ""},
+                    {"o.txt", "order\t#MCS\n0\t1\ntotal\t1\n"},
+                    {"ov.txt", "occurrences\ne\t1\ttop\nf\t1\t-top\ntop\t0\n"},
+                    {"vv.txt", "values-of-variables\ne\t0\nf\t0\ntop\t1\n"},
+                    {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t1\n"}}},
       // The negated module is developed in the top's system: two equations
       // over u, e and f, no module variable. P = 0.1 + 0.06.
-      {"NegatedModuleIsDevelopedInPlace",
-       kNegatedModule,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\"/></print>\n"
-              "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
-       "Top-Event top\n  #Gates      2\n  #BE         3\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0.1\t0.625\tu\n2\t0.06\t0.375\te\tf\n"},
-        {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.16\n"}},
-       {}},
+      {.name = "NegatedModuleIsDevelopedInPlace",
+       .files = ModelAndScript(
+           kNegatedModule,
+           "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+           "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\"/></print>\n"
+           "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
+       .out = "Top-Event top\n  #Gates      2\n  #BE         3\n  #Modules    0\nbye\n",
+       .produced = {{"m.txt", "1\t0.1\t0.625\tu\n2\t0.06\t0.375\te\tf\n"},
+                    {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.16\n"}}},
       // both := and(e, f) forces f then e; e would be the second element of
       // an order-1 cutoff, so the only branch is pruned. With P = 0 every
       // guarded factor is 0, and Pr|1 = M = 0.
-      {"EveryCutsetCutOff",
-       kNegation,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"both\" maximum-order=\"1\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"both\" output=\"m.txt\"/>\n"
-              "    <orders top-event=\"both\" output=\"o.txt\"/>\n"
-              "    <walk-statistics output=\"w.txt\"/>\n"
-              "  </print>\n"
-              "  <compute><importance-factors top-event=\"both\" output=\"i.txt\"" +
-                  ImportanceAttributes("on") + "/></compute>\n"),
-       "Top-Event both\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m.txt", ""},
-        {"o.txt", "order\t#MCS\ntotal\t0\n"},
-        {"w.txt",
-         "Model\ntop-event\tboth\n#gates\t1\n#basic-events\t2\n#modules\t0\n\n"
-         "Cutoff\nmaximum-order\t1\nminimum-probability\t0\n\n"
-         "Choices\n#unit\t2\n#cutoff\t0\n#branching\t0\n\n"
-         "Branches\n#dead-ends\t0\n#cutoffs\t1\n#non-minimal-cutsets\t0\n#minimal-cutsets\t0\n\n"
-         "Assignments\n#assignments\t2\n"
-         "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
-         "e\t1\t0.1\t0.1\t0\nf\t1\t0.2\t0.2\t1\nboth\t0\t0.2\t1\t1\n\n"
-         "Running Times\nseconds\t<seconds>\n"},
-        {"i.txt", "top-event\tmission-time\tprobability\nboth\t0\t0\n" + kAllImportanceColumns +
-                      "e\t0\t0.1\t0\t0\t0\t0\t0\t0\t0\t0\n"
-                      "f\t0\t0.2\t0\t0\t0\t0\t0\t0\t0\t0\n"}},
-       {}},
+      {.name = "EveryCutsetCutOff",
+       .files = ModelAndScript(
+           kNegation,
+           "  <build><minimal-cutsets top-event=\"both\" maximum-order=\"1\"/></build>\n"
+           "  <print>\n"
+           "    <minimal-cutsets top-event=\"both\" output=\"m.txt\"/>\n"
+           "    <orders top-event=\"both\" output=\"o.txt\"/>\n"
+           "    <walk-statistics output=\"w.txt\"/>\n"
+           "  </print>\n"
+           "  <compute><importance-factors top-event=\"both\" output=\"i.txt\"" +
+               ImportanceAttributes("on") + "/></compute>\n"),
+       .out = "Top-Event both\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .produced = {{"m.txt", ""},
+                    {"o.txt", "order\t#MCS\ntotal\t0\n"},
+                    {"w.txt",
+                     "Model\ntop-event\tboth\n#gates\t1\n#basic-events\t2\n#modules\t0\n\n"
+                     "Cutoff\nmaximum-order\t1\nminimum-probability\t0\n\n"
+                     "Choices\n#unit\t2\n#cutoff\t0\n#branching\t0\n\n"
+                     "Branches\n#dead-ends\t0\n#cutoffs\t1\n#non-minimal-cutsets\t0\n#minimal-"
+                     "cutsets\t0\n\n"
+                     "Assignments\n#assignments\t2\n"
+                     "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
+                     "e\t1\t0.1\t0.1\t0\nf\t1\t0.2\t0.2\t1\nboth\t0\t0.2\t1\t1\n\n"
+                     "Running Times\nseconds\t<seconds>\n"},
+                    {"i.txt", "top-event\tmission-time\tprobability\nboth\t0\t0\n" +
+                                  kAllImportanceColumns +
+                                  "e\t0\t0.1\t0\t0\t0\t0\t0\t0\t0\t0\n"
+                                  "f\t0\t0.2\t0\t0\t0\t0\t0\t0\t0\t0\n"}}},
       // {a, b} (0.02) falls below 0.025: a is refused when it would join b,
       // one pruned branch. P = 0.08; b is in no cutset (M = 0, RAW = RRW = 1,
       // DIF = p). For d: Pr|1 = 0.08 - 0.05 + 1 = 1.03, RRW = 0.08 / 0.03.
-      {"MinimumProbability",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\" minimum-probability=\"0.025\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
-              "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
-              "    <walk-statistics output=\"w.txt\"/>\n"
-              "  </print>\n"
-              "  <compute><importance-factors top-event=\"top\" output=\"i.txt\"" +
-                  ImportanceAttributes("on") + "/></compute>\n"),
-       kCutsetsReport + "bye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0.05\t0.625\td\n2\t0.03\t0.375\ta\tc\n"},
-        {"o.txt", "order\t#MCS\n1\t1\n2\t1\ntotal\t2\n"},
-        {"w.txt",
-         "Model\ntop-event\ttop\n#gates\t3\n#basic-events\t4\n#modules\t0\n\n"
-         "Cutoff\nmaximum-order\t2147483647\nminimum-probability\t0.025\n\n"
-         "Choices\n#unit\t6\n#cutoff\t0\n#branching\t2\n\n"
-         "Branches\n#dead-ends\t0\n#cutoffs\t1\n#non-minimal-cutsets\t0\n#minimal-cutsets\t2\n\n"
-         "Assignments\n#assignments\t10\n"
-         "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
-         "a\t2\t0.1\t0.1\t1\nb\t1\t0.2\t0.2\t2\nG1\t1\t0.2\t1\t2\nc\t1\t0.3\t0.3\t1\n"
-         "G2\t1\t0.3\t1\t2\nd\t1\t0.05\t0.05\t1\ntop\t0\t0.3\t1\t1\n\n"
-         "Running Times\nseconds\t<seconds>\n"},
-        {"i.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.08\n" + kAllImportanceColumns +
-                      "a\t1\t0.1\t0.35\t0.05\t0.3\t0.375\t0.4375\t4.375\t1.6\t0.375\n"
-                      "b\t0\t0.2\t0.08\t0.08\t0\t0\t0.2\t1\t1\t0\n"
-                      "c\t1\t0.3\t0.15\t0.05\t0.1\t0.375\t0.5625\t1.875\t1.6\t0.375\n"
-                      "d\t1\t0.05\t1.03\t0.03\t1\t0.625\t0.64375\t12.875\t2.66667\t0.625\n"}},
-       {}},
+      {.name = "MinimumProbability",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\" "
+                         "minimum-probability=\"0.025\"/></build>\n"
+                         "  <print>\n"
+                         "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
+                         "    <orders top-event=\"top\" output=\"o.txt\"/>\n"
+                         "    <walk-statistics output=\"w.txt\"/>\n"
+                         "  </print>\n"
+                         "  <compute><importance-factors top-event=\"top\" output=\"i.txt\"" +
+                             ImportanceAttributes("on") + "/></compute>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .produced =
+           {{"m.txt", "1\t0.05\t0.625\td\n2\t0.03\t0.375\ta\tc\n"},
+            {"o.txt", "order\t#MCS\n1\t1\n2\t1\ntotal\t2\n"},
+            {"w.txt",
+             "Model\ntop-event\ttop\n#gates\t3\n#basic-events\t4\n#modules\t0\n\n"
+             "Cutoff\nmaximum-order\t2147483647\nminimum-probability\t0.025\n\n"
+             "Choices\n#unit\t6\n#cutoff\t0\n#branching\t2\n\n"
+             "Branches\n#dead-ends\t0\n#cutoffs\t1\n#non-minimal-cutsets\t0\n#minimal-"
+             "cutsets\t2\n\n"
+             "Assignments\n#assignments\t10\n"
+             "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
+             "a\t2\t0.1\t0.1\t1\nb\t1\t0.2\t0.2\t2\nG1\t1\t0.2\t1\t2\nc\t1\t0.3\t0.3\t1\n"
+             "G2\t1\t0.3\t1\t2\nd\t1\t0.05\t0.05\t1\ntop\t0\t0.3\t1\t1\n\n"
+             "Running Times\nseconds\t<seconds>\n"},
+            {"i.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.08\n" +
+                          kAllImportanceColumns +
+                          "a\t1\t0.1\t0.35\t0.05\t0.3\t0.375\t0.4375\t4.375\t1.6\t0.375\n"
+                          "b\t0\t0.2\t0.08\t0.08\t0\t0\t0.2\t1\t1\t0\n"
+                          "c\t1\t0.3\t0.15\t0.05\t0.1\t0.375\t0.5625\t1.875\t1.6\t0.375\n"
+                          "d\t1\t0.05\t1.03\t0.03\t1\t0.625\t0.64375\t12.875\t2.66667\t0.625\n"}}},
       // Both "and" gates are pruned at their second element; only {d}
       // remains.
-      {"MaximumOrder",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\">"
-              "<option name=\"maximum-order\" value=\"1\"/></minimal-cutsets></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
-              "    <walk-statistics output=\"w.txt\"/>\n"
-              "  </print>\n"),
-       kCutsetsReport + "bye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0.05\t1\td\n"},
-        {"w.txt",
-         "Model\ntop-event\ttop\n#gates\t3\n#basic-events\t4\n#modules\t0\n\n"
-         "Cutoff\nmaximum-order\t1\nminimum-probability\t0\n\n"
-         "Choices\n#unit\t5\n#cutoff\t0\n#branching\t2\n\n"
-         "Branches\n#dead-ends\t0\n#cutoffs\t2\n#non-minimal-cutsets\t0\n#minimal-cutsets\t1\n\n"
-         "Assignments\n#assignments\t8\n"
-         "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
-         "a\t2\t0.1\t0.1\t0\nb\t1\t0.2\t0.2\t1\nG1\t1\t0.2\t1\t2\nc\t1\t0.3\t0.3\t1\n"
-         "G2\t1\t0.3\t1\t2\nd\t1\t0.05\t0.05\t1\ntop\t0\t0.3\t1\t1\n\n"
-         "Running Times\nseconds\t<seconds>\n"}},
-       {}},
+      {.name = "MaximumOrder",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\">"
+                         "<option name=\"maximum-order\" value=\"1\"/></minimal-cutsets></build>\n"
+                         "  <print>\n"
+                         "    <minimal-cutsets top-event=\"top\" output=\"m.txt\"/>\n"
+                         "    <walk-statistics output=\"w.txt\"/>\n"
+                         "  </print>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .produced = {{"m.txt", "1\t0.05\t1\td\n"},
+                    {"w.txt",
+                     "Model\ntop-event\ttop\n#gates\t3\n#basic-events\t4\n#modules\t0\n\n"
+                     "Cutoff\nmaximum-order\t1\nminimum-probability\t0\n\n"
+                     "Choices\n#unit\t5\n#cutoff\t0\n#branching\t2\n\n"
+                     "Branches\n#dead-ends\t0\n#cutoffs\t2\n#non-minimal-cutsets\t0\n#minimal-"
+                     "cutsets\t1\n\n"
+                     "Assignments\n#assignments\t8\n"
+                     "name\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n"
+                     "a\t2\t0.1\t0.1\t0\nb\t1\t0.2\t0.2\t1\nG1\t1\t0.2\t1\t2\nc\t1\t0.3\t0.3\t1\n"
+                     "G2\t1\t0.3\t1\t2\nd\t1\t0.05\t0.05\t1\ntop\t0\t0.3\t1\t1\n\n"
+                     "Running Times\nseconds\t<seconds>\n"}}},
       // {b} and {a} weigh the same and keep the order in which the walk
       // found them, not the order of their names.
-      {"EqualProbabilitiesKeepTheOrderOfTheWalk",
-       kTies,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\"/></print>\n"),
-       "Top-Event top\n  #Gates      1\n  #BE         3\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0.5\t0.5\tc\n2\t0.25\t0.25\tb\n3\t0.25\t0.25\ta\n"}},
-       {}},
+      {.name = "EqualProbabilitiesKeepTheOrderOfTheWalk",
+       .files = ModelAndScript(
+           kTies,
+           "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+           "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\"/></print>\n"),
+       .out = "Top-Event top\n  #Gates      1\n  #BE         3\n  #Modules    0\nbye\n",
+       .produced = {{"m.txt", "1\t0.5\t0.5\tc\n2\t0.25\t0.25\tb\n3\t0.25\t0.25\ta\n"}}},
       // The cutset lists its names in name order; the occurrences table
       // goes by index and shows w, which is in no cutset of "second".
-      {"NamesInNameOrderOccurrencesInIndexOrder",
-       kIndices,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"first\"/></build>\n"
-              "  <build><minimal-cutsets top-event=\"second\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"second\" output=\"m.txt\"/>\n"
-              "    <numbers-of-occurrences top-event=\"second\" output=\"n.txt\"/>\n"
-              "  </print>\n"),
-       "Top-Event first\n  #Gates      1\n  #BE         2\n  #Modules    0\n"
-       "Top-Event second\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0.1\t1\ta\tz\n"},
-        {"n.txt", "event\t#occurrences\nw\t0\nz\t1\na\t1\ntotal\t2\n"}},
-       {}},
+      {.name = "NamesInNameOrderOccurrencesInIndexOrder",
+       .files =
+           ModelAndScript(kIndices,
+                          "  <build><minimal-cutsets top-event=\"first\"/></build>\n"
+                          "  <build><minimal-cutsets top-event=\"second\"/></build>\n"
+                          "  <print>\n"
+                          "    <minimal-cutsets top-event=\"second\" output=\"m.txt\"/>\n"
+                          "    <numbers-of-occurrences top-event=\"second\" output=\"n.txt\"/>\n"
+                          "  </print>\n"),
+       .out = "Top-Event first\n  #Gates      1\n  #BE         2\n  #Modules    0\n"
+              "Top-Event second\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .produced = {{"m.txt", "1\t0.1\t1\ta\tz\n"},
+                    {"n.txt", "event\t#occurrences\nw\t0\nz\t1\na\t1\ntotal\t2\n"}}},
       // Each command computes the probabilities at its own mission time:
       // at t = 100 the sum 1.13212 is kept whole for the contributions
       // and written 1 as the top-event probability.
-      {"ProbabilitiesAtTheMissionTimeOfEachCommand",
-       kTimed,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <minimal-cutsets top-event=\"top\" output=\"m0.txt\"/>\n"
-              "    <minimal-cutsets top-event=\"top\" mission-time=\"100\" output=\"m100.txt\"/>\n"
-              "  </print>\n"
-              "  <compute>\n"
-              "    <probability top-event=\"top\" output=\"p0.txt\"/>\n"
-              "    <probability top-event=\"top\" mission-time=\"100\" output=\"p100.txt\"/>\n"
-              "  </compute>\n"),
-       "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m0.txt", "1\t0.5\t1\tf\n2\t0\t0\te\n"},
-        {"m100.txt", "1\t0.632121\t0.558351\te\n2\t0.5\t0.441649\tf\n"},
-        {"p0.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.5\n"},
-        {"p100.txt", "top-event\tmission-time\tprobability\ntop\t100\t1\n"}},
-       {}},
+      {.name = "ProbabilitiesAtTheMissionTimeOfEachCommand",
+       .files =
+           {{"m.xml", kTimed},
+            {"s.xml",
+             Script(
+                 "m.xml",
+                 "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                 "  <print>\n"
+                 "    <minimal-cutsets top-event=\"top\" output=\"m0.txt\"/>\n"
+                 "    <minimal-cutsets top-event=\"top\" mission-time=\"100\" "
+                 "output=\"m100.txt\"/>\n"
+                 "  </print>\n"
+                 "  <compute>\n"
+                 "    <probability top-event=\"top\" output=\"p0.txt\"/>\n"
+                 "    <probability top-event=\"top\" mission-time=\"100\" output=\"p100.txt\"/>\n"
+                 "  </compute>\n")}},
+       .out = "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .produced = {{"m0.txt", "1\t0.5\t1\tf\n2\t0\t0\te\n"},
+                    {"m100.txt", "1\t0.632121\t0.558351\te\n2\t0.5\t0.441649\tf\n"},
+                    {"p0.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.5\n"},
+                    {"p100.txt", "top-event\tmission-time\tprobability\ntop\t100\t1\n"}}},
       // Cutsets of probability 0 are kept; with a sum of 0 every
       // contribution is 0.
-      {"CutsetsThatCannotOccur",
-       kImpossible,
-       Script("m.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\"/></print>\n"),
-       "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
-       "",
-       0,
-       {{"m.txt", "1\t0\t0\ta\n2\t0\t0\tb\n"}},
-       {}},
-      {"WalkStatisticsBeforeAnySearch",
-       "",
-       Script("cutsets.xml", "  <print><walk-statistics output=\"w.txt\"/></print>\n"),
-       "bye\n",
-       "",
-       0,
-       {{"w.txt",
-         "Model\ntop-event\t?\n#gates\t0\n#basic-events\t0\n#modules\t0\n\n"
-         "Cutoff\nmaximum-order\t0\nminimum-probability\t0\n\n"
-         "Choices\n#unit\t0\n#cutoff\t0\n#branching\t0\n\n"
-         "Branches\n#dead-ends\t0\n#cutoffs\t0\n#non-minimal-cutsets\t0\n#minimal-cutsets\t0\n\n"
-         "Assignments\n#assignments\t0\nname\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#assignments\n\n"
-         "Running Times\nseconds\t0.0\n"}},
-       {}},
+      {.name = "CutsetsThatCannotOccur",
+       .files = ModelAndScript(
+           kImpossible,
+           "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+           "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\"/></print>\n"),
+       .out = "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .produced = {{"m.txt", "1\t0\t0\ta\n2\t0\t0\tb\n"}}},
+      {.name = "WalkStatisticsBeforeAnySearch",
+       .files = {{"s.xml",
+                  Script("cutsets.xml", "  <print><walk-statistics output=\"w.txt\"/></print>\n")}},
+       .out = "bye\n",
+       .produced = {{"w.txt",
+                     "Model\ntop-event\t?\n#gates\t0\n#basic-events\t0\n#modules\t0\n\n"
+                     "Cutoff\nmaximum-order\t0\nminimum-probability\t0\n\n"
+                     "Choices\n#unit\t0\n#cutoff\t0\n#branching\t0\n\n"
+                     "Branches\n#dead-ends\t0\n#cutoffs\t0\n#non-minimal-cutsets\t0\n#minimal-"
+                     "cutsets\t0\n\n"
+                     "Assignments\n#assignments\t0\nname\t#occurrences\tmin-evt-pr\tmax-mcs-pr\t#"
+                     "assignments\n\n"
+                     "Running Times\nseconds\t0.0\n"}}},
       // test loads probabilities into a system handle and leaves its output
       // file empty; the default handle is the cutsets'.
-      {"TestNeedsASystemHandle",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <test top-event=\"top\" handle=\"system\" output=\"t1.txt\"/>\n"
-              "  <test top-event=\"top\" output=\"t2.txt\"/>\n"),
-       kCutsetsReport + "bye\n",
-       ErrorAt(6, "<test top-event=\"top\" output=\"t2.txt\" />", "Unsuitable handle MCS\n"),
-       1,
-       {{"t1.txt", ""}},
-       {"t2.txt"}},
+      {.name = "TestNeedsASystemHandle",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                         "  <test top-event=\"top\" handle=\"system\" output=\"t1.txt\"/>\n"
+                         "  <test top-event=\"top\" output=\"t2.txt\"/>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .err = ErrorAt(6, "<test top-event=\"top\" output=\"t2.txt\" />", "Unsuitable handle MCS\n"),
+       .status = 1,
+       .produced = {{"t1.txt", ""}},
+       .absent = {"t2.txt"}},
       // The system is built before the handles are compared; nothing is
       // searched and the script stops.
-      {"CutsetsInTheSystemHandle",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\" handle=\"system\"/></build>\n"
-              "  <print><options output=\"never.txt\"/></print>\n"),
-       "bye\n",
-       Error("System and MCS handles cannot be the same.\n"),
-       1,
-       {},
-       {"never.txt"}},
-      {"ASystemHandleNamedLikeTheCutsets",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <build><minimal-cutsets top-event=\"top\" system-handle=\"MCS\" handle=\"other\"/>"
-              "</build>\n"),
-       kCutsetsReport + "bye\n",
-       Error("Source handle for module top is not a system\n"),
-       1,
-       {},
-       {}},
-      {"UnknownBuildChildEndsTheBuild",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/><frob/>"
-              "<minimal-cutsets top-event=\"top\"/></build>\n"),
-       kCutsetsReport + "bye\n",
-       ErrorAt(4, "<frob />", "Not a build command option\n"),
-       1,
-       {},
-       {}},
+      {.name = "CutsetsInTheSystemHandle",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\" handle=\"system\"/></build>\n"
+                         "  <print><options output=\"never.txt\"/></print>\n")}},
+       .out = "bye\n",
+       .err = Error("System and MCS handles cannot be the same.\n"),
+       .status = 1,
+       .absent = {"never.txt"}},
+      {.name = "ASystemHandleNamedLikeTheCutsets",
+       .files = {{"s.xml", Script("cutsets.xml",
+                                  "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                                  "  <build><minimal-cutsets top-event=\"top\" "
+                                  "system-handle=\"MCS\" handle=\"other\"/>"
+                                  "</build>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .err = Error("Source handle for module top is not a system\n"),
+       .status = 1},
+      {.name = "UnknownBuildChildEndsTheBuild",
+       .files = {{"s.xml", Script("cutsets.xml",
+                                  "  <build><minimal-cutsets top-event=\"top\"/><frob/>"
+                                  "<minimal-cutsets top-event=\"top\"/></build>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .err = ErrorAt(4, "<frob />", "Not a build command option\n"),
+       .status = 1},
       // The cutoff is read before anything is rewritten or searched.
-      {"MaximumOrderThatIsNotAnInteger",
-       "",
-       Script("cutsets.xml", "  <build><minimal-cutsets top-event=\"top\" maximum-order=\"two\"/></build>\n"),
-       "bye\n",
-       ErrorAt(4, "<minimal-cutsets top-event=\"top\" maximum-order=\"two\" />",
-               "An integer was expected: two\n"),
-       1,
-       {},
-       {}},
+      {.name = "MaximumOrderThatIsNotAnInteger",
+       .files =
+           {{"s.xml",
+             Script(
+                 "cutsets.xml",
+                 "  <build><minimal-cutsets top-event=\"top\" maximum-order=\"two\"/></build>\n")}},
+       .out = "bye\n",
+       .err = ErrorAt(4, "<minimal-cutsets top-event=\"top\" maximum-order=\"two\" />",
+                      "An integer was expected: two\n"),
+       .status = 1},
       // A flag is read after the output is opened: the file is left empty.
-      {"CutsetFlagThatIsNotOnOrOff",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\""
-              " print-minimal-cutset-rank=\"maybe\"/></print>\n"),
-       kCutsetsReport + "bye\n",
-       ErrorAt(5,
-               "<minimal-cutsets top-event=\"top\" output=\"m.txt\""
-               " print-minimal-cutset-rank=\"maybe\" />",
-               "On/off value was expected: maybe\n"),
-       1,
-       {{"m.txt", ""}},
-       {}},
-      {"ImportanceFlagThatIsNotOnOrOff",
-       "",
-       Script("cutsets.xml",
-              "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <compute><importance-factors top-event=\"top\" output=\"i.txt\">\n"
-              "    <option name=\"print-risk-reduction-worth\" value=\"true\"/>\n"
-              "  </importance-factors></compute>\n"),
-       kCutsetsReport + "bye\n",
-       ErrorAt(5,
-               "<importance-factors top-event=\"top\" output=\"i.txt\" >\n"
-               "  <option name=\"print-risk-reduction-worth\" value=\"true\" />\n"
-               "</importance-factors>",
-               "On/off value was expected: true\n"),
-       1,
-       {{"i.txt", ""}},
-       {}},
+      {.name = "CutsetFlagThatIsNotOnOrOff",
+       .files = {{"s.xml", Script("cutsets.xml",
+                                  "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                                  "  <print><minimal-cutsets top-event=\"top\" output=\"m.txt\""
+                                  " print-minimal-cutset-rank=\"maybe\"/></print>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .err = ErrorAt(5,
+                      "<minimal-cutsets top-event=\"top\" output=\"m.txt\""
+                      " print-minimal-cutset-rank=\"maybe\" />",
+                      "On/off value was expected: maybe\n"),
+       .status = 1,
+       .produced = {{"m.txt", ""}}},
+      {.name = "ImportanceFlagThatIsNotOnOrOff",
+       .files = {{"s.xml",
+                  Script("cutsets.xml",
+                         "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                         "  <compute><importance-factors top-event=\"top\" output=\"i.txt\">\n"
+                         "    <option name=\"print-risk-reduction-worth\" value=\"true\"/>\n"
+                         "  </importance-factors></compute>\n")}},
+       .out = kCutsetsReport + "bye\n",
+       .err = ErrorAt(5,
+                      "<importance-factors top-event=\"top\" output=\"i.txt\" >\n"
+                      "  <option name=\"print-risk-reduction-worth\" value=\"true\" />\n"
+                      "</importance-factors>",
+                      "On/off value was expected: true\n"),
+       .status = 1,
+       .produced = {{"i.txt", ""}}},
   };
 
   // Each command on a handle of the wrong kind fails before opening its
@@ -725,14 +675,10 @@ std::vector<CutsetCase> Cases() {
     const char* handle;
   };
   const Unsuitable unsuitable[] = {
-      {"compute", "probability", "system"},
-      {"compute", "importance-factors", "system"},
-      {"compute", "orders", "system"},
-      {"print", "minimal-cutsets", "system"},
-      {"print", "orders", "system"},
-      {"print", "numbers-of-occurrences", "system"},
-      {"print", "system-statistics", "MCS"},
-      {"print", "occurrences-of-variables", "MCS"},
+      {"compute", "probability", "system"},    {"compute", "importance-factors", "system"},
+      {"compute", "orders", "system"},         {"print", "minimal-cutsets", "system"},
+      {"print", "orders", "system"},           {"print", "numbers-of-occurrences", "system"},
+      {"print", "system-statistics", "MCS"},   {"print", "occurrences-of-variables", "MCS"},
       {"print", "values-of-variables", "MCS"},
   };
   for (const Unsuitable& u : unsuitable) {
@@ -742,44 +688,35 @@ std::vector<CutsetCase> Cases() {
     for (char& c : name) {
       if (c == '-') c = '_';
     }
-    cases.push_back({name,
-                     "",
-                     Script("cutsets.xml", "  <build><minimal-cutsets top-event=\"top\"/></build>\n  <" +
-                                               std::string(u.command) + ">" + element + "</" +
-                                               u.command + ">\n"),
-                     kCutsetsReport + "bye\n",
-                     ErrorAt(5, element, std::string("Unsuitable handle ") + u.handle + "\n"),
-                     1,
-                     {},
-                     {"x.txt"}});
+    cases.push_back(
+        {.name = name,
+         .files = {{"s.xml",
+                    Script("cutsets.xml",
+                           "  <build><minimal-cutsets top-event=\"top\"/></build>\n  <" +
+                               std::string(u.command) + ">" + element + "</" + u.command + ">\n")}},
+         .out = kCutsetsReport + "bye\n",
+         .err = ErrorAt(5, element, std::string("Unsuitable handle ") + u.handle + "\n"),
+         .status = 1,
+         .absent = {"x.txt"}});
+  }
+  // Every case runs next to both fixtures, and the running time of its
+  // walk tables is masked.
+  for (E2ECase& c : cases) {
+    c.files.emplace("cutsets.xml", vorntest::ReadFixture("cutsets.xml"));
+    c.files.emplace("module.xml", vorntest::ReadFixture("module.xml"));
+    c.mask = MaskRunningTime;
   }
   return cases;
 }
 
-class CutsetCommandsTest : public ::testing::TestWithParam<CutsetCase> {};
+class CutsetCommandsTest : public ::testing::TestWithParam<E2ECase> {};
 
 TEST_P(CutsetCommandsTest, GivesItsExactOutputs) {
-  const CutsetCase& c = GetParam();
-  ScratchDirectory work;
-  work.Write("cutsets.xml", Fixture("cutsets.xml"));
-  work.Write("module.xml", Fixture("module.xml"));
-  if (!c.model.empty()) work.Write("m.xml", c.model);
-  work.Write("s.xml", c.script);
-  ProgramResult result = vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(result.status, c.status);
-  for (const auto& [file, text] : c.produced) {
-    ASSERT_TRUE(work.Has(file)) << file;
-    EXPECT_EQ(MaskRunningTime(work.Read(file)), text) << file;
-  }
-  for (const std::string& file : c.absent) EXPECT_FALSE(work.Has(file)) << file;
-  // The memory accounting balanced at the end of the evaluation.
-  EXPECT_FALSE(work.Has("druv-dump.txt"));
+  vorntest::RunE2ECase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CutsetCommandsTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         vorntest::E2ECaseName);
 
 }  // namespace
 

@@ -8,40 +8,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <ostream>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/ProgramRun.h"
+#include "e2e/E2ECase.h"
 
 namespace {
 
+using vorntest::E2ECase;
+using vorntest::ErrorAt;
+using vorntest::G;
+using vorntest::ModelAndScript;
 using vorntest::ProgramResult;
 using vorntest::ScratchDirectory;
+using vorntest::Script;
 
-const std::string kHead = "<?xml version=\"1.0\"?>\n";
+const std::string& kHead = vorntest::kXmlHead;
 constexpr double kModulus = 2147483647.0;
 const double kFirstUniform = 612281237.0 / kModulus;
 const double kSecondUniform = 1758924121.0 / kModulus;
-
-std::string Script(const std::string& model, const std::string& commands) {
-  return kHead + "<vorn>\n  <load><model input=\"" + model + "\"/></load>\n" + commands +
-         "</vorn>\n";
-}
-
-std::string ErrorAt(int line, const std::string& element, const std::string& message) {
-  return "ERROR [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
-}
-
-// A real as the tables write it.
-std::string G(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6g", x);
-  return text;
-}
 
 // The moments row of a single sample x: mean x, deviation 0, both bounds x,
 // error factor 0.
@@ -117,27 +104,13 @@ void FirstNormalPair(double& first, double& second) {
   second = w2 * f;
 }
 
-struct SensitivityCase {
-  std::string name;
-  std::string model;
-  std::string commands;
-  std::string out;
-  std::string err;
-  int status;
-  std::map<std::string, std::string> produced;
-  std::vector<std::string> absent;
-};
-
-// Cases are shown by name in the test listing.
-void PrintTo(const SensitivityCase& c, std::ostream* os) { *os << c.name; }
-
 std::string Bins(int n, const std::string& value) {
   std::string text = "bin\tvalue\n";
   for (int i = 1; i <= n; ++i) text += std::to_string(i) + "\t" + value + "\n";
   return text;
 }
 
-std::vector<SensitivityCase> Cases() {
+std::vector<E2ECase> Cases() {
   const std::string build = "  <build><minimal-cutsets top-event=\"top\"/></build>\n";
   double z1 = 0;
   double z2 = 0;
@@ -147,134 +120,155 @@ std::vector<SensitivityCase> Cases() {
   std::string second = G(std::exp(kMu + kSigma * z2));
   return {
       // The defaults: 1000 tries, every moment, no quantiles, 20 bins.
-      {"DefaultsOnACertainTree", kCertain,
-       build + "  <compute><sensitivity top-event=\"top\" output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n", "", 0,
-       {{"s.txt", "top-event" + kMoments + "top\t0.5\t0\t0.5\t0.5\t1\n" + Bins(20, "0.5")}}, {}},
+      {.name = "DefaultsOnACertainTree",
+       .files =
+           {{"m.xml", kCertain},
+            {"s.xml",
+             Script(
+                 "m.xml",
+                 build +
+                     "  <compute><sensitivity top-event=\"top\" output=\"s.txt\"/></compute>\n")}},
+       .out = Report(1, 2) + "bye\n",
+       .produced = {{"s.txt",
+                     "top-event" + kMoments + "top\t0.5\t0\t0.5\t0.5\t1\n" + Bins(20, "0.5")}}},
       // Fewer samples than quantiles or bins: each line still shows a sample.
-      {"ThreeTriesTwentyBinsFiveQuantiles", kCertain,
-       build +
-           "  <compute><sensitivity top-event=\"top\" number-of-tries=\"3\" number-of-quantiles=\"5\""
-           " output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n", "", 0,
-       {{"s.txt", "top-event" + kMoments + "top\t0.5\t0\t0.5\t0.5\t1\n" +
-                      "quantile\tvalue\n1\t0.5\n2\t0.5\n3\t0.5\n4\t0.5\n5\t0.5\n" + Bins(20, "0.5")}},
-       {}},
+      {.name = "ThreeTriesTwentyBinsFiveQuantiles",
+       .files = ModelAndScript(kCertain, build + "  <compute><sensitivity top-event=\"top\" "
+                                                 "number-of-tries=\"3\" number-of-quantiles=\"5\""
+                                                 " output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .produced = {{"s.txt", "top-event" + kMoments + "top\t0.5\t0\t0.5\t0.5\t1\n" +
+                                  "quantile\tvalue\n1\t0.5\n2\t0.5\n3\t0.5\n4\t0.5\n5\t0.5\n" +
+                                  Bins(20, "0.5")}}},
       // No try: every moment 0 and no sample to show.
-      {"NoTry", kCertain,
-       build +
-           "  <compute><sensitivity top-event=\"top\" number-of-tries=\"0\" number-of-quantiles=\"3\""
-           " output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n", "", 0,
-       {{"s.txt", "top-event" + kMoments + "top\t0\t0\t0\t0\t0\nquantile\tvalue\nbin\tvalue\n"}}, {}},
+      {.name = "NoTry",
+       .files = ModelAndScript(kCertain, build + "  <compute><sensitivity top-event=\"top\" "
+                                                 "number-of-tries=\"0\" number-of-quantiles=\"3\""
+                                                 " output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .produced = {{"s.txt", "top-event" + kMoments +
+                                  "top\t0\t0\t0\t0\t0\nquantile\tvalue\nbin\tvalue\n"}}},
       // Every column off, and no table of quantiles or bins.
-      {"OnlyTheNames", kCertain,
-       build +
-           "  <compute><sensitivity top-event=\"top\" number-of-tries=\"2\" print-mean=\"off\""
-           " print-standard-deviation=\"off\" print-confidence-range=\"off\" print-error-factor=\"off\""
-           " number-of-bins=\"0\" output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n", "", 0, {{"s.txt", "top-event\ntop\n"}}, {}},
+      {.name = "OnlyTheNames",
+       .files = ModelAndScript(kCertain,
+                               build + "  <compute><sensitivity top-event=\"top\" "
+                                       "number-of-tries=\"2\" print-mean=\"off\""
+                                       " print-standard-deviation=\"off\" "
+                                       "print-confidence-range=\"off\" print-error-factor=\"off\""
+                                       " number-of-bins=\"0\" output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .produced = {{"s.txt", "top-event\ntop\n"}}},
       // One try: lam is drawn once for both events that use it, before
       // them; the parameter and basic-event tables come first.
-      {"ASharedParameterIsDrawnOnce", kShared,
-       build +
-           "  <compute><sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\""
-           " print-parameter-sensitivity=\"on\" print-basic-event-sensitivity=\"on\""
-           " output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n", "", 0,
-       {{"s.txt", "parameter" + kMoments + SingleSampleRow("lam", lam) + "basic-event" + kMoments +
-                      SingleSampleRow("a", lam / 2) + SingleSampleRow("b", lam) + "top-event" +
-                      kMoments + SingleSampleRow("top", 1.5 * lam)}},
-       {}},
+      {.name = "ASharedParameterIsDrawnOnce",
+       .files = ModelAndScript(
+           kShared, build +
+                        "  <compute><sensitivity top-event=\"top\" number-of-tries=\"1\" "
+                        "number-of-bins=\"0\""
+                        " print-parameter-sensitivity=\"on\" print-basic-event-sensitivity=\"on\""
+                        " output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .produced = {{"s.txt", "parameter" + kMoments + SingleSampleRow("lam", lam) + "basic-event" +
+                                  kMoments + SingleSampleRow("a", lam / 2) +
+                                  SingleSampleRow("b", lam) + "top-event" + kMoments +
+                                  SingleSampleRow("top", 1.5 * lam)}}},
       // The first try takes the first normal deviate of the pair and keeps
       // the second. Reseeding forgets the kept one, so the next analysis
       // replays the first try; without a new seed the one after continues
       // with the kept deviate. A single-point computation afterwards uses
       // the central value again.
-      {"ReseedingReplaysTheStream", kLognormal,
-       build +
-           "  <compute>\n"
-           "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"1.txt\"/>\n"
-           "  </compute>\n"
-           "  <set><option name=\"randomizer-seed\" value=\"12345\"/></set>\n"
-           "  <compute>\n"
-           "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"2.txt\"/>\n"
-           "    <sensitivity top-event=\"top\" number-of-tries=\"1\" number-of-bins=\"0\" output=\"3.txt\"/>\n"
-           "    <probability top-event=\"top\" output=\"p.txt\"/>\n"
-           "  </compute>\n",
-       Report(1, 1) + "bye\n", "", 0,
-       {{"1.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" + first + "\t0\n"},
-        {"2.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" + first + "\t0\n"},
-        {"3.txt", "top-event" + kMoments + "top\t" + second + "\t0\t" + second + "\t" + second + "\t0\n"},
-        {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.001\n"}},
-       {}},
+      {.name = "ReseedingReplaysTheStream",
+       .files = ModelAndScript(
+           kLognormal, build + "  <compute>\n"
+                               "    <sensitivity top-event=\"top\" number-of-tries=\"1\" "
+                               "number-of-bins=\"0\" output=\"1.txt\"/>\n"
+                               "  </compute>\n"
+                               "  <set><option name=\"randomizer-seed\" value=\"12345\"/></set>\n"
+                               "  <compute>\n"
+                               "    <sensitivity top-event=\"top\" number-of-tries=\"1\" "
+                               "number-of-bins=\"0\" output=\"2.txt\"/>\n"
+                               "    <sensitivity top-event=\"top\" number-of-tries=\"1\" "
+                               "number-of-bins=\"0\" output=\"3.txt\"/>\n"
+                               "    <probability top-event=\"top\" output=\"p.txt\"/>\n"
+                               "  </compute>\n"),
+       .out = Report(1, 1) + "bye\n",
+       .produced = {{"1.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" +
+                                  first + "\t0\n"},
+                    {"2.txt", "top-event" + kMoments + "top\t" + first + "\t0\t" + first + "\t" +
+                                  first + "\t0\n"},
+                    {"3.txt", "top-event" + kMoments + "top\t" + second + "\t0\t" + second + "\t" +
+                                  second + "\t0\n"},
+                    {"p.txt", "top-event\tmission-time\tprobability\ntop\t0\t0.001\n"}}},
       // A deviate below the distribution is drawn too: 1 - exp(-x * 1000)
       // at mission time 1000 with x the first lognormal deviate.
-      {"ADeviateBelowTheDistributionIsDrawn", kUncertainRate,
-       build +
-           "  <compute><sensitivity top-event=\"top\" mission-time=\"1000\" number-of-tries=\"1\""
-           " number-of-bins=\"0\" output=\"s.txt\"/></compute>\n",
-       Report(1, 1) + "bye\n", "", 0,
-       {{"s.txt", "top-event" + kMoments +
-                      SingleSampleRow("top", 1 - std::exp(-std::exp(kMu + kSigma * z1) * 1000))}},
-       {}},
+      {.name = "ADeviateBelowTheDistributionIsDrawn",
+       .files = ModelAndScript(kUncertainRate,
+                               build + "  <compute><sensitivity top-event=\"top\" "
+                                       "mission-time=\"1000\" number-of-tries=\"1\""
+                                       " number-of-bins=\"0\" output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 1) + "bye\n",
+       .produced = {{"s.txt", "top-event" + kMoments +
+                                  SingleSampleRow(
+                                      "top", 1 - std::exp(-std::exp(kMu + kSigma * z1) * 1000))}}},
       // Errors.
-      {"TriesThatAreNotAnInteger", kCertain,
-       build + "  <compute><sensitivity top-event=\"top\" number-of-tries=\"many\" output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n",
-       ErrorAt(5, "<sensitivity top-event=\"top\" number-of-tries=\"many\" output=\"s.txt\" />",
-               "An integer was expected: many\n"),
-       1, {}, {"s.txt"}},
-      {"NegativeNumberOfQuantiles", kCertain,
-       build + "  <compute><sensitivity top-event=\"top\" number-of-quantiles=\"-1\" output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n",
-       ErrorAt(5, "<sensitivity top-event=\"top\" number-of-quantiles=\"-1\" output=\"s.txt\" />",
-               "Out of range: number-of-quantiles must lie between 0 and 10000: -1\n"),
-       1, {{"s.txt", ""}}, {}},
-      {"HugeNumberOfBins", kCertain,
-       build + "  <compute><sensitivity top-event=\"top\" number-of-bins=\"2000000000\" output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n",
-       ErrorAt(5, "<sensitivity top-event=\"top\" number-of-bins=\"2000000000\" output=\"s.txt\" />",
-               "Out of range: number-of-bins must lie between 0 and 10000: 2000000000\n"),
-       1, {{"s.txt", ""}}, {}},
-      {"UnsuitableHandle", kCertain,
-       build + "  <compute><sensitivity top-event=\"top\" handle=\"system\" output=\"s.txt\"/></compute>\n",
-       Report(1, 2) + "bye\n",
-       ErrorAt(5, "<sensitivity top-event=\"top\" handle=\"system\" output=\"s.txt\" />",
-               "Unsuitable handle system\n"),
-       1, {}, {"s.txt"}},
+      {.name = "TriesThatAreNotAnInteger",
+       .files = ModelAndScript(kCertain,
+                               build + "  <compute><sensitivity top-event=\"top\" "
+                                       "number-of-tries=\"many\" output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .err =
+           ErrorAt(5, "<sensitivity top-event=\"top\" number-of-tries=\"many\" output=\"s.txt\" />",
+                   "An integer was expected: many\n"),
+       .status = 1,
+       .absent = {"s.txt"}},
+      {.name = "NegativeNumberOfQuantiles",
+       .files = ModelAndScript(kCertain,
+                               build + "  <compute><sensitivity top-event=\"top\" "
+                                       "number-of-quantiles=\"-1\" output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .err = ErrorAt(
+           5, "<sensitivity top-event=\"top\" number-of-quantiles=\"-1\" output=\"s.txt\" />",
+           "Out of range: number-of-quantiles must lie between 0 and 10000: -1\n"),
+       .status = 1,
+       .produced = {{"s.txt", ""}}},
+      {.name = "HugeNumberOfBins",
+       .files = ModelAndScript(
+           kCertain, build + "  <compute><sensitivity top-event=\"top\" "
+                             "number-of-bins=\"2000000000\" output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .err = ErrorAt(
+           5, "<sensitivity top-event=\"top\" number-of-bins=\"2000000000\" output=\"s.txt\" />",
+           "Out of range: number-of-bins must lie between 0 and 10000: 2000000000\n"),
+       .status = 1,
+       .produced = {{"s.txt", ""}}},
+      {.name = "UnsuitableHandle",
+       .files =
+           ModelAndScript(kCertain, build + "  <compute><sensitivity top-event=\"top\" "
+                                            "handle=\"system\" output=\"s.txt\"/></compute>\n"),
+       .out = Report(1, 2) + "bye\n",
+       .err = ErrorAt(5, "<sensitivity top-event=\"top\" handle=\"system\" output=\"s.txt\" />",
+                      "Unsuitable handle system\n"),
+       .status = 1,
+       .absent = {"s.txt"}},
       // The masked state of this seed is 0, where the generator would stay.
-      {"ASeedThatWouldStallTheGenerator", kCertain,
-       "  <set><option name=\"randomizer-seed\" value=\"123459876\"/></set>\n",
-       "bye\n",
-       ErrorAt(4, "<option name=\"randomizer-seed\" value=\"123459876\" />",
-               "Unusable randomizer seed 123459876: the generator would repeat one value\n"),
-       1, {}, {}},
+      {.name = "ASeedThatWouldStallTheGenerator",
+       .files = ModelAndScript(
+           kCertain, "  <set><option name=\"randomizer-seed\" value=\"123459876\"/></set>\n"),
+       .out = "bye\n",
+       .err = ErrorAt(4, "<option name=\"randomizer-seed\" value=\"123459876\" />",
+                      "Unusable randomizer seed 123459876: the generator would repeat one value\n"),
+       .status = 1},
   };
 }
 
-class SensitivityCommandsTest : public ::testing::TestWithParam<SensitivityCase> {};
+class SensitivityCommandsTest : public ::testing::TestWithParam<E2ECase> {};
 
 TEST_P(SensitivityCommandsTest, GivesItsExactOutputs) {
-  const SensitivityCase& c = GetParam();
-  ScratchDirectory work;
-  work.Write("m.xml", c.model);
-  work.Write("s.xml", Script("m.xml", c.commands));
-  ProgramResult result =
-      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(result.status, c.status);
-  for (const auto& [file, text] : c.produced) {
-    ASSERT_TRUE(work.Has(file)) << file;
-    EXPECT_EQ(work.Read(file), text) << file;
-  }
-  for (const std::string& file : c.absent) EXPECT_FALSE(work.Has(file)) << file;
-  EXPECT_FALSE(work.Has("druv-dump.txt"));
+  vorntest::RunE2ECase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SensitivityCommandsTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         vorntest::E2ECaseName);
 
 // The fields of the lines of a table, as reals (the first field of each
 // line is kept as text in names).
@@ -393,9 +387,8 @@ namespace {
 // quantiles and 20 bins.
 TEST(SensitivityCommandsExample, TheUncertaintyAnalysisRunsCleanly) {
   ScratchDirectory work;
-  vorntest::fs::path examples = vorntest::fs::path(VORN_SOURCE_DIR) / "examples";
   for (const char* name : {"uncertainty.xml", "uncertain-cooling.xml"}) {
-    work.Write(name, vorntest::ReadText(examples / name));
+    work.Write(name, vorntest::ReadExample(name));
   }
   ProgramResult result =
       vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"uncertainty.xml"}, work.Path());

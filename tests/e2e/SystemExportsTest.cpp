@@ -6,35 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/ProgramRun.h"
+#include "e2e/E2ECase.h"
 
 namespace {
 
+using vorntest::E2ECase;
+using vorntest::ErrorAt;
 using vorntest::ProgramResult;
+using vorntest::ReadFixture;
 using vorntest::ScratchDirectory;
+using vorntest::Script;
 
-const std::string kHead = "<?xml version=\"1.0\"?>\n";
+const std::string& kHead = vorntest::kXmlHead;
 
-std::string Fixture(const std::string& path) {
-  return vorntest::ReadText(vorntest::FixturesDirectory() / path);
-}
-
-// A script loading m.xml, then running the commands.
-std::string Script(const std::string& commands) {
-  return kHead + "<vorn>\n  <load><model input=\"m.xml\"/></load>\n" + commands + "</vorn>\n";
-}
-
-// The text of an error reported with the element on the given line.
-std::string ErrorAt(int line, const std::string& element, const std::string& message) {
-  return "ERROR [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
-}
-
+// Runs the script as s.xml in the working directory.
 ProgramResult RunVorn(const ScratchDirectory& work, const std::string& script) {
   work.Write("s.xml", script);
   return vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
@@ -92,102 +82,81 @@ const std::string kModuleEquations =
     "N := @(1,[b,c]);\n"
     "M := @(2,[a,N]);\n";
 
-struct ExportCase {
-  const char* name;
-  std::string script;  // run on module-and-negation.xml as m.xml
-  std::string out;
-  std::string err;
-  int status;
-  std::map<std::string, std::string> before;    // files present before the run
-  std::map<std::string, std::string> produced;  // files afterwards, exactly
-  std::vector<std::string> absent;
-};
-
-std::vector<ExportCase> Cases() {
-  return {
+std::vector<E2ECase> Cases() {
+  std::vector<E2ECase> cases = {
       // The format comes from the option center ("open-psa"), an attribute
       // or an option child.
-      {"TheThreeFormats",
-       Script("  <build><system top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <system top-event=\"top\" handle=\"system\" output=\"top.xml\"/>\n"
-              "    <system top-event=\"top\" handle=\"system\" format=\"excel\" output=\"top.txt\"/>\n"
-              "    <system top-event=\"top\" handle=\"system\" output=\"top.eq\">\n"
-              "      <option name=\"format\" value=\"varlo\"/>\n"
-              "    </system>\n"
-              "    <system top-event=\"M\" handle=\"system\" format=\"excel\" output=\"M.txt\"/>\n"
-              "    <system top-event=\"M\" handle=\"system\" format=\"varlo\" output=\"M.eq\"/>\n"
-              "  </print>\n"),
-       "bye\n",
-       "",
-       0,
-       {},
-       {{"top.xml", kTopDocument},
-        {"top.txt", kTopListing},
-        {"top.eq", kTopEquations},
-        {"M.txt", kModuleListing},
-        {"M.eq", kModuleEquations}},
-       {}},
+      {.name = "TheThreeFormats",
+       .files = {{"s.xml",
+                  Script("m.xml",
+                         "  <build><system top-event=\"top\"/></build>\n"
+                         "  <print>\n"
+                         "    <system top-event=\"top\" handle=\"system\" output=\"top.xml\"/>\n"
+                         "    <system top-event=\"top\" handle=\"system\" format=\"excel\" "
+                         "output=\"top.txt\"/>\n"
+                         "    <system top-event=\"top\" handle=\"system\" output=\"top.eq\">\n"
+                         "      <option name=\"format\" value=\"varlo\"/>\n"
+                         "    </system>\n"
+                         "    <system top-event=\"M\" handle=\"system\" format=\"excel\" "
+                         "output=\"M.txt\"/>\n"
+                         "    <system top-event=\"M\" handle=\"system\" format=\"varlo\" "
+                         "output=\"M.eq\"/>\n"
+                         "  </print>\n")}},
+       .out = "bye\n",
+       .produced = {{"top.xml", kTopDocument},
+                    {"top.txt", kTopListing},
+                    {"top.eq", kTopEquations},
+                    {"M.txt", kModuleListing},
+                    {"M.eq", kModuleEquations}}},
       // An existing file would be emptied by opening it: it is left alone,
       // and the print command stops there.
-      {"UnknownFormatOpensNoOutput",
-       Script("  <build><system top-event=\"top\"/></build>\n"
-              "  <print>\n"
-              "    <system top-event=\"top\" handle=\"system\" format=\"csv\" output=\"out.txt\"/>\n"
-              "    <options output=\"after.xml\"/>\n"
-              "  </print>\n"),
-       "bye\n",
-       ErrorAt(6, "<system top-event=\"top\" handle=\"system\" format=\"csv\" output=\"out.txt\" />",
-               "Unknown format csv\n"),
-       1,
-       {{"out.txt", "kept\n"}},
-       {{"out.txt", "kept\n"}},
-       {"after.xml"}},
+      {.name = "UnknownFormatOpensNoOutput",
+       .files = {{"out.txt", "kept\n"},
+                 {"s.xml", Script("m.xml",
+                                  "  <build><system top-event=\"top\"/></build>\n"
+                                  "  <print>\n"
+                                  "    <system top-event=\"top\" handle=\"system\" format=\"csv\" "
+                                  "output=\"out.txt\"/>\n"
+                                  "    <options output=\"after.xml\"/>\n"
+                                  "  </print>\n")}},
+       .out = "bye\n",
+       .err = ErrorAt(
+           6, "<system top-event=\"top\" handle=\"system\" format=\"csv\" output=\"out.txt\" />",
+           "Unknown format csv\n"),
+       .status = 1,
+       .produced = {{"out.txt", "kept\n"}},
+       .absent = {"after.xml"}},
       // Module probabilities: K = 0.02 * 0.5; M = 0.1 * 0.2 + 0.1 * 0.3,
       // its best cutset {a, c} 0.03.
-      {"MinimalCutsetHandleIsNoSystem",
-       Script("  <build><minimal-cutsets top-event=\"top\"/></build>\n"
-              "  <print><system top-event=\"top\" handle=\"MCS\" output=\"out.txt\"/></print>\n"),
-       "Module K\n  #Gates      1\n  #BE         2\n  #MCS        1\n"
-       "  probability 0.01\n  pmax(MCS)   0.01\n"
-       "Module M\n  #Gates      2\n  #BE         3\n  #MCS        2\n"
-       "  probability 0.05\n  pmax(MCS)   0.03\n"
-       "Top-Event top\n  #Gates      2\n  #BE         4\n  #Modules    2\n"
-       "bye\n",
-       ErrorAt(5, "<system top-event=\"top\" handle=\"MCS\" output=\"out.txt\" />",
-               "Unsuitable handle MCS\n"),
-       1,
-       {},
-       {},
-       {"out.txt"}},
+      {.name = "MinimalCutsetHandleIsNoSystem",
+       .files = {{"s.xml", Script("m.xml",
+                                  "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                                  "  <print><system top-event=\"top\" handle=\"MCS\" "
+                                  "output=\"out.txt\"/></print>\n")}},
+       .out = "Module K\n  #Gates      1\n  #BE         2\n  #MCS        1\n"
+              "  probability 0.01\n  pmax(MCS)   0.01\n"
+              "Module M\n  #Gates      2\n  #BE         3\n  #MCS        2\n"
+              "  probability 0.05\n  pmax(MCS)   0.03\n"
+              "Top-Event top\n  #Gates      2\n  #BE         4\n  #Modules    2\n"
+              "bye\n",
+       .err = ErrorAt(5, "<system top-event=\"top\" handle=\"MCS\" output=\"out.txt\" />",
+                      "Unsuitable handle MCS\n"),
+       .status = 1,
+       .absent = {"out.txt"}},
   };
+  // Every case runs on the same model.
+  for (E2ECase& c : cases) c.files.emplace("m.xml", ReadFixture("module-and-negation.xml"));
+  return cases;
 }
 
-// Cases show as their names in test reports.
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
-
-class SystemExportsTest : public ::testing::TestWithParam<ExportCase> {};
+class SystemExportsTest : public ::testing::TestWithParam<E2ECase> {};
 
 TEST_P(SystemExportsTest, GivesItsExactOutputs) {
-  const ExportCase& c = GetParam();
-  ScratchDirectory work;
-  work.Write("m.xml", Fixture("e2e/module-and-negation.xml"));
-  for (const auto& [file, text] : c.before) work.Write(file, text);
-  ProgramResult result = RunVorn(work, c.script);
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(result.status, c.status);
-  for (const auto& [file, text] : c.produced) {
-    ASSERT_TRUE(work.Has(file)) << file;
-    EXPECT_EQ(work.Read(file), text) << file;
-  }
-  for (const std::string& file : c.absent) EXPECT_FALSE(work.Has(file)) << file;
-  // The memory accounting balanced at the end of the evaluation.
-  EXPECT_FALSE(work.Has("druv-dump.txt"));
+  vorntest::RunE2ECase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SystemExportsTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vorntest::E2ECaseName);
 
 // ---- Exported documents read back ------------------------------------------------------
 
@@ -201,12 +170,12 @@ using Cutsets = std::set<Cutset>;
 Cutsets MinimalCutsets(const std::string& model, const std::string& top) {
   ScratchDirectory work;
   work.Write("m.xml", model);
-  ProgramResult result = RunVorn(
-      work, Script("  <build><minimal-cutsets top-event=\"" + top + "\"/></build>\n"
-                   "  <print><minimal-cutsets top-event=\"" + top + "\" output=\"mcs.txt\"" +
-                   " print-minimal-cutset-rank=\"off\" print-minimal-cutset-order=\"off\"" +
-                   " print-minimal-cutset-probability=\"off\"" +
-                   " print-minimal-cutset-contribution=\"off\"/></print>\n"));
+  std::string commands = "  <build><minimal-cutsets top-event=\"" + top + "\"/></build>\n" +
+                         "  <print><minimal-cutsets top-event=\"" + top + "\" output=\"mcs.txt\"" +
+                         " print-minimal-cutset-rank=\"off\" print-minimal-cutset-order=\"off\"" +
+                         " print-minimal-cutset-probability=\"off\"" +
+                         " print-minimal-cutset-contribution=\"off\"/></print>\n";
+  ProgramResult result = RunVorn(work, Script("m.xml", commands));
   EXPECT_EQ(result.err, "") << top;
   EXPECT_EQ(result.status, 0) << top;
   Cutsets cutsets;
@@ -260,11 +229,11 @@ TEST(SystemExports, DocumentsReadBackGiveTheSameMinimalCutsets) {
     std::vector<std::string> modules;
   };
   const Tree trees[] = {
-      {"e2e/module-and-negation.xml", "top", {"K", "M"}},
+      {"module-and-negation.xml", "top", {"K", "M"}},
   };
   for (const Tree& tree : trees) {
     SCOPED_TRACE(tree.fixture);
-    std::string model = Fixture(tree.fixture);
+    std::string model = ReadFixture(tree.fixture);
     Cutsets original = MinimalCutsets(model, tree.top);
     ASSERT_FALSE(original.empty());
 
@@ -276,9 +245,9 @@ TEST(SystemExports, DocumentsReadBackGiveTheSameMinimalCutsets) {
       prints += "    <system top-event=\"" + module + "\" handle=\"system\" output=\"" + module +
                 ".xml\"/>\n";
     }
-    ProgramResult exported =
-        RunVorn(work, Script(std::string("  <build><system top-event=\"") + tree.top + "\"/></build>\n" +
-                             "  <print>\n" + prints + "  </print>\n"));
+    ProgramResult exported = RunVorn(
+        work, Script("m.xml", std::string("  <build><system top-event=\"") + tree.top +
+                                  "\"/></build>\n" + "  <print>\n" + prints + "  </print>\n"));
     ASSERT_EQ(exported.err, "");
 
     std::map<std::string, Cutsets> modules;
@@ -297,11 +266,9 @@ TEST(SystemExports, DocumentsReadBackGiveTheSameMinimalCutsets) {
 
 // The export example runs cleanly where it stands, next to its model.
 TEST(SystemExports, TheExampleRunsCleanly) {
-  namespace fs = vorntest::fs;
   ScratchDirectory work;
-  fs::path examples = fs::path(VORN_SOURCE_DIR) / "examples";
   for (const char* name : {"exports.xml", "cooling.xml"}) {
-    work.Write(name, vorntest::ReadText(examples / name));
+    work.Write(name, vorntest::ReadExample(name));
   }
   ProgramResult result = vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"exports.xml"},
                                               work.Path());

@@ -51,6 +51,7 @@ struct LevelCase {
   std::vector<std::pair<int, const char*>> factors;
   int missing;  // 0 when accepted
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class FactorLevelTest : public ReaderTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -131,20 +132,11 @@ TEST_F(ReaderTest, GroupRedefinition) {
   delete second;
 }
 
-struct MessageCase {
-  const char* name;
-  const char* body;
-  int line;
-  const char* element;
-  const char* message;
-};
-
-class GroupMessageTest : public ReaderTest, public ::testing::WithParamInterface<MessageCase> {};
+class GroupMessageTest : public MessageCaseTest {};
 
 TEST_P(GroupMessageTest, WritesHeaderElementAndMessage) {
-  const MessageCase& c = GetParam();
-  EXPECT_EQ(Load(c.body), 1);
-  EXPECT_EQ(Errors(), Alert(c.line, c.element, c.message));
+  ExpectTheAlert();
+  // A group refused on an error does not join the model.
   EXPECT_EQ(model->GetCCFGroups()->GetNumberOfItems(), 0);
 }
 
@@ -175,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<factors >\n  <float value=\"1\" />\n</factors>\n", "Syntax error"},
         MessageCase{"empty_factor", "<define-CCF-group name=\"G\" model=\"MGL\">\n<factor level=\"2\"><!-- none --></factor>\n</define-CCF-group>", 4,
                     "<factor level=\"2\" >\n  <!-- none -->\n</factor>\n", "A probability distribution was expected\n"}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+    MessageCaseName);
 
 // ---- Expansion --------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@ struct RootCase {
   bool accepted;
   const char* format;
 };
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.root; }
 
 class RootTest : public ReaderTest, public ::testing::WithParamInterface<RootCase> {};
 
@@ -129,6 +130,7 @@ struct KindCase {
   int type;             // of X, when accepted
   const char* message;  // null when accepted
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class EventKindTest : public ReaderTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -182,6 +184,7 @@ struct RedefinitionCase {
   const char* formula;  // definition of X with the check off ("" for none)
   const char* distribution;  // distribution of X with the check off ("" for none)
 };
+void PrintTo(const RedefinitionCase& c, std::ostream* os) { *os << c.name; }
 
 class RedefinitionTest : public ReaderTest, public ::testing::WithParamInterface<RedefinitionCase> {
  protected:
@@ -250,22 +253,11 @@ TEST_F(ReaderTest, ContradictingReferenceIsAnErrorWithTheCheckOff) {
 
 // ---- Messages -----------------------------------------------------------------------------
 
-// The body of a document whose first error is on line 3, the element the
-// alert writes back and the message.
-struct MessageCase {
-  const char* name;
-  const char* body;
-  int line;
-  const char* element;
-  const char* message;
-};
-
-class MessageTest : public ReaderTest, public ::testing::WithParamInterface<MessageCase> {};
+// Events and gates whose reading fails with one alert (see MessageCase).
+class MessageTest : public MessageCaseTest {};
 
 TEST_P(MessageTest, WritesHeaderElementAndMessage) {
-  const MessageCase& c = GetParam();
-  EXPECT_EQ(Load(c.body), 1);
-  EXPECT_EQ(Errors(), Alert(c.line, c.element, c.message));
+  ExpectTheAlert();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Multiple definitions"},
         MessageCase{"house_event_unknown_child", "<define-house-event name=\"H\">\n<float value=\"1\"/>\n</define-house-event>", 4,
                     "<float value=\"1\" />\n", "Unknown structure"}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+    MessageCaseName);
 
 // A basic event's distributions are judged after its children, also when an
 // error stopped them, so such a definition reports its count as well.
@@ -397,6 +389,7 @@ struct GarbageCase {
   const char* body;
   int error;
 };
+void PrintTo(const GarbageCase& c, std::ostream* os) { *os << c.name; }
 
 class GarbageTest : public ReaderTest, public ::testing::WithParamInterface<GarbageCase> {};
 

@@ -18,6 +18,7 @@ struct ExpressionCase {
   const char* xml;
   const char* formula;
 };
+void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExpressionTest : public ReaderTest, public ::testing::WithParamInterface<ExpressionCase> {};
 
@@ -47,6 +48,7 @@ struct ArityCase {
   int arguments;
   bool accepted;
 };
+void PrintTo(const ArityCase& c, std::ostream* os) { *os << c.functor << " of " << c.arguments; }
 
 class ArityTest : public ReaderTest, public ::testing::WithParamInterface<ArityCase> {};
 
@@ -74,20 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArityCase{"add", 5, true}, ArityCase{"pi", 1, false}, ArityCase{"switch", 0, false},
                       ArityCase{"standby", 6, true}));
 
-struct MessageCase {
-  const char* name;
-  const char* body;
-  int line;
-  const char* element;
-  const char* message;
-};
-
-class ExpressionMessageTest : public ReaderTest, public ::testing::WithParamInterface<MessageCase> {};
+class ExpressionMessageTest : public MessageCaseTest {};
 
 TEST_P(ExpressionMessageTest, WritesHeaderElementAndMessage) {
-  const MessageCase& c = GetParam();
-  EXPECT_EQ(Load(c.body), 1);
-  EXPECT_EQ(Errors(), Alert(c.line, c.element, c.message));
+  ExpectTheAlert();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"factor_not_an_expression",
                     "<define-CCF-group name=\"G\" model=\"beta-factor\">\n<factor>\n<gate name=\"A\"/>\n</factor>\n</define-CCF-group>", 5,
                     "<gate name=\"A\" />\n", "Not a probability distribution"}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+    MessageCaseName);
 
 // An argument that fails still counts, and the count is judged after the
 // arguments, also when an error stopped them: the expression then reports

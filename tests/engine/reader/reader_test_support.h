@@ -2,12 +2,13 @@
 // Helpers shared by the reader tests: a fixture that owns a model and a
 // reader (or a whole interpreter, for the options), reads model texts,
 // captures the error stream, and checks that every object created during a
-// test is deleted again.
+// test is deleted again; and the fixture of the tables of message cases.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,41 @@ class ReaderTest : public ::testing::Test {
   DRUVFileStream* errorStream_ = nullptr;
   VORNInterpreter* interpreter_ = nullptr;
   DRUVXMLDocument* document_ = nullptr;
+};
+
+// A model body whose reading fails with exactly one alert: its line, the
+// element it writes back and the message.
+struct MessageCase {
+  const char* name;
+  const char* body;
+  int line;
+  const char* element;
+  const char* message;
+};
+
+// Cases show as their names in test listings and failure reports.
+inline void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The name of a case's test, for INSTANTIATE_TEST_SUITE_P.
+inline std::string MessageCaseName(const ::testing::TestParamInfo<MessageCase>& info) {
+  return info.param.name;
+}
+
+// The fixture of a table of message cases, one test per case:
+//
+//   class GroupMessageTest : public MessageCaseTest {};
+//   TEST_P(GroupMessageTest, WritesHeaderElementAndMessage) { ExpectTheAlert(); }
+//   INSTANTIATE_TEST_SUITE_P(Groups, GroupMessageTest, ::testing::Values(
+//       MessageCase{"no_name", "<define-CCF-group model=\"MGL\"/>", 3, ...}), MessageCaseName);
+class MessageCaseTest : public ReaderTest, public ::testing::WithParamInterface<MessageCase> {
+ protected:
+  // Reads the case's body: the reading fails and writes the case's alert,
+  // and nothing else.
+  void ExpectTheAlert() {
+    const MessageCase& c = GetParam();
+    EXPECT_EQ(Load(c.body), 1);
+    EXPECT_EQ(Errors(), Alert(c.line, c.element, c.message));
+  }
 };
