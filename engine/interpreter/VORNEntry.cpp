@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "engine/interpreter/VORNInterpreter.h"
 #include "support/core/DRUVMemoryManager.h"
@@ -41,6 +42,10 @@ void* EvaluateOnThread(void* data) {
 // calling thread when no such thread can be made. Evaluations still run one
 // at a time: the caller waits for the thread.
 int VORN_EvalScriptFile(char* path) {
+  // A failed allocation ends the evaluation with the message of the node
+  // pool instead of an exception nobody catches; the caller's own handler
+  // comes back afterwards.
+  std::new_handler callers = std::set_new_handler(&DRUVMemoryManager::Exhausted);
   Evaluation evaluation{path, 0};
   pthread_attr_t attributes;
   bool started = false;
@@ -52,6 +57,7 @@ int VORN_EvalScriptFile(char* path) {
     if (started) pthread_join(thread, nullptr);
   }
   if (!started) evaluation.result = Evaluate(path);
+  std::set_new_handler(callers);
   return evaluation.result;
 }
 

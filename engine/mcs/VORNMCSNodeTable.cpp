@@ -176,11 +176,7 @@ void VORNMCSNodeTable::_EnlargeTable() {
   sizeOfTable_ = size;
 }
 
-void VORNMCSNodeTable::_Exhausted() {
-  std::fputs("Memory exhausted\n", stderr);
-  std::fflush(stderr);
-  std::exit(1);
-}
+void VORNMCSNodeTable::_Exhausted() { DRUVMemoryManager::Exhausted(); }
 
 void VORNMCSNodeTable::_DeletePages() {
   for (int i = 0; i <= indexOfCurrentPage_; ++i) {

@@ -181,3 +181,9 @@ void DRUVMemoryManager::DeleteCell(void* pointer) {
   }
   std::free(pointer);
 }
+
+void DRUVMemoryManager::Exhausted() {
+  std::fputs("Memory exhausted\n", stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}

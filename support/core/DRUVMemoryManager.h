@@ -30,6 +30,12 @@ class DRUVMemoryManager {
   static bool GetTraceAllocations();
 
   static long GetAllocationBalance();
+  // The end of a computation that ran out of memory: "Memory exhausted" and
+  // a line feed on the standard error, then the process ends with status 1.
+  // Every allocation of an evaluation that fails comes here (the handler
+  // of failed allocations is set for the evaluation's time), so that a
+  // model too large for the machine gets a message, not an abort.
+  [[noreturn]] static void Exhausted();
 
   // Append "DRUVMemoryManager::AllocationBalance = %ld %s\n" to the trace
   // file, whatever the trace switch.

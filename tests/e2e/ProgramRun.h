@@ -4,6 +4,7 @@
 // exit status captured.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,9 +69,10 @@ struct ProgramResult {
 
 // Runs the program with the arguments, in the working directory. The
 // captured streams are kept outside that directory, so it holds only what
-// the program itself writes there.
+// the program itself writes there. A limit above 0 caps the program's
+// address space, in bytes.
 inline ProgramResult RunProgram(const fs::path& program, const std::vector<std::string>& arguments,
-                                const fs::path& workingDirectory) {
+                                const fs::path& workingDirectory, long addressSpaceLimit = 0) {
   ScratchDirectory capture;
   fs::path outPath = capture / "stdout";
   fs::path errPath = capture / "stderr";
@@ -87,6 +89,10 @@ inline ProgramResult RunProgram(const fs::path& program, const std::vector<std::
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || chdir(workingDirectory.c_str()) != 0) _exit(126);
+    if (addressSpaceLimit > 0) {
+      rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+    }
     dup2(out, 1);
     dup2(err, 2);
     execv(argv[0], argv.data());

@@ -464,3 +464,30 @@ INSTANTIATE_TEST_SUITE_P(Programs, ScriptEvaluation, ::testing::Values("vorn", "
                          });
 
 }  // namespace
+
+namespace {
+
+// A model too large for the memory the program may use: every failed
+// allocation ends the evaluation with the message of the node pool and
+// status 1, not with an uncaught exception and an abort. The address space
+// is capped at 64 MB, which the sanitizers' own reservations exceed.
+TEST(ScriptEvaluationMemory, AModelTooLargeEndsWithMemoryExhausted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the cap";
+#else
+  std::string model = vorntest::kXmlHead + "<open-psa>\n<define-gate name=\"top\"><or>\n";
+  for (int i = 0; i < 200000; ++i) {
+    model += "<basic-event name=\"event-with-a-long-name-" + std::to_string(i) + "\"/>\n";
+  }
+  model += "</or></define-gate>\n</open-psa>\n";
+  vorntest::ScratchDirectory work;
+  work.Write("m.xml", model);
+  work.Write("s.xml", vorntest::Script("m.xml", "  <check><model/></check>\n"));
+  vorntest::ProgramResult result = vorntest::RunProgram(vorntest::BinDirectory() / "vorn",
+                                                        {"s.xml"}, work.Path(), 64L << 20);
+  EXPECT_EQ(result.err, "Memory exhausted\n");
+  EXPECT_EQ(result.status, 1);
+#endif
+}
+
+}  // namespace
