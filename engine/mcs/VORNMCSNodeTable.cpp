@@ -1,5 +1,7 @@
 #include "engine/mcs/VORNMCSNodeTable.h"
 
+#include <cassert>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -82,6 +84,8 @@ void VORNMCSNodeTable::FoldInternalNode(VORNMCSNode* node, int mask) {
 }
 
 void VORNMCSNodeTable::FreeNode(VORNMCSNode* node) {
+  // A node in use always has a type; a freed one has none.
+  assert(node->GetType() != 0 && "node freed twice");
   node->Reset();
   node->nextFree_ = freeList_;
   freeList_ = node;

@@ -5,6 +5,8 @@
 // pushing it again with the same value does nothing, with the opposite
 // decided value is a conflict. Counted as "VORNUnitStack".
 
+#include <cassert>
+
 #include "engine/mcs/VORNVariable.h"
 
 class VORNUnitStack {
@@ -48,6 +50,7 @@ class VORNUnitStack {
   // Takes the last variable and its pending value, clearing the unit
   // value. The stack must not be empty.
   VORNVariable* Pop(int& value) {
+    assert(order_ > 0 && "pop of an empty unit stack");
     VORNVariable* variable = variables_[--order_];
     value = variable->unitValue_;
     variable->unitValue_ = 0;

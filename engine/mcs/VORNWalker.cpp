@@ -1,5 +1,6 @@
 #include "engine/mcs/VORNWalker.h"
 
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -187,9 +188,16 @@ void VORNWalker::_CollectInputsBelowNegations() {
 // the branch must also try it true, since a cutset can hold inputs that the
 // guesses do not need (with x true the literal "not x" falls, and another
 // way of satisfying its equation may make a different minimal cutset).
+//
+// One that cannot be true within the cutoff is left as it is: guessed
+// false, it is false in the cutset, and trying it true would only be
+// pruned. Under a low order this is what keeps the work bounded.
 VORNVariable* VORNWalker::_SelectUndecidedInputBelowNegation() const {
   for (VORNVariable* input : inputsBelowNegations_) {
-    if (!VORNVariable::IsDecided(input->candidateValue_)) return input;
+    if (!VORNVariable::IsDecided(input->candidateValue_) && input->unitValue_ == 0 &&
+        _MayBecomeTrue(input)) {
+      return input;
+    }
   }
   return nullptr;
 }
@@ -255,6 +263,16 @@ void VORNWalker::_ResetVariableValues() {
 }
 
 void VORNWalker::_TerminateWalk() {
+#ifndef NDEBUG
+  // A walk leaves every visit mark, pending unit value and resolvant entry
+  // cleared, and the stack down to its sentinel.
+  for (int i = 0; i < system_->GetNumberOfVariables(); ++i) {
+    const VORNVariable* variable = system_->GetVariable(i);
+    assert(variable->flag_ == 0 && "visit mark left by the walk");
+    assert(variable->unitValue_ == 0 || unitStack_->GetOrder() > 0);
+  }
+  assert(stack_->order_ == 0 && "stack not back to its sentinel");
+#endif
   cutset_->Uninstall();
   cutset_->Empty();
   unitStack_->Flush();
@@ -439,6 +457,11 @@ void VORNWalker::_ChangeGuessOfVariable(VORNVariable* variable, int guess) {
 void VORNWalker::_UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation) {
   VORNVariable* fanout = equation->fanout_;
   const int* count = equation->counts_;
+  // The four value counters share the literals between them.
+  assert(count[kPossiblyFalse] >= 0 && count[kPossiblyTrue] >= 0 && count[kFalse] >= 0 &&
+         count[kTrue] >= 0 &&
+         count[kPossiblyFalse] + count[kPossiblyTrue] + count[kFalse] + count[kTrue] <=
+             equation->size_);
   // A decided fanout whose equation the guesses no longer settle waits in
   // the resolvant for a choice (once: it stays there until backtracking).
   // Without negative literals the guesses never settle an equation that its
@@ -641,6 +664,7 @@ void VORNWalker::_RestoreCandidateValueOfVariable(VORNVariable* variable, int va
 // contradict a decided fanout in a single assignment).
 void VORNWalker::_Backtrack() {
   VORNStack::Entry* entries = stack_->entries_;
+  assert(stack_->order_ >= stack_->lastChoicePoint_ && "backtracking below the last choice point");
   while (stack_->order_ != stack_->lastChoicePoint_) {
     VORNStack::Entry entry = entries[stack_->order_--];
     resolvant_->Pop(entry.resolvantSize);
