@@ -62,11 +62,15 @@ VORNMCSFlatSum::VORNMCSFlatSum(const VORNMCSNode* root) {
   derivatives_.assign(leaf_.size() + 2, 0.0);
 }
 
-double VORNMCSFlatSum::Evaluate(const VORNMCSManager* manager) {
-  if (leaf_.empty()) return constant_;
+void VORNMCSFlatSum::_LoadProbabilities(const VORNMCSManager* manager) {
   for (std::size_t k = 0; k < indexOfEvent_.size(); ++k) {
     probabilities_[k] = manager->GetProbability(indexOfEvent_[k]);
   }
+}
+
+double VORNMCSFlatSum::Evaluate(const VORNMCSManager* manager) {
+  if (leaf_.empty()) return constant_;
+  _LoadProbabilities(manager);
   const std::int32_t* event = event_.data();
   const std::int32_t* then = then_.data();
   const double* p = probabilities_.data();
@@ -86,9 +90,7 @@ double VORNMCSFlatSum::EvaluateWithDerivative(const VORNMCSManager* manager, con
                                               double& derivative) {
   derivative = 0;
   if (leaf_.empty()) return constant_;
-  for (std::size_t k = 0; k < indexOfEvent_.size(); ++k) {
-    probabilities_[k] = manager->GetProbability(indexOfEvent_[k]);
-  }
+  _LoadProbabilities(manager);
   const std::int32_t* event = event_.data();
   const std::int32_t* then = then_.data();
   const double* p = probabilities_.data();

@@ -44,6 +44,9 @@ class VORNMCSFlatSum {
   int GetNumberOfChains() const { return static_cast<int>(leaf_.size()); }
 
  private:
+  // The probabilities of the tree's events, from the manager's entries.
+  void _LoadProbabilities(const VORNMCSManager* manager);
+
   // Per entry: the dense number of its event and the chain of its then-son
   // (one of the two constant chains for a leaf).
   std::vector<std::int32_t> event_;

@@ -44,10 +44,14 @@ bool VORNSystemBuilder::_IsAtomicEvent(VORNEvent* event) const {
          negated_.count(_Dereference(event)) == 0 && nonCoherent_.count(_Dereference(event)) == 0;
 }
 
-// Events after the events they refer to, with an explicit stack (cones can
-// be chained deep): an event is non-coherent when its formula holds a
-// negation or refers to a non-coherent event.
-void VORNSystemBuilder::_CollectNonCoherentEvents(VORNEvent* target) {
+// One walk of the target's cone, events after the events they refer to (an
+// explicit stack: cones can be chained deep). negated_ takes every event
+// used under a "not", by the event it names; nonCoherent_ every event whose
+// formula holds a negation or refers to a non-coherent event. Each formula
+// is read twice: on the way down for its references and negated events, on
+// the way up for its negations and its non-coherent references.
+void VORNSystemBuilder::_CollectNegatedAndNonCoherentEvents(VORNEvent* target) {
+  negated_.clear();
   nonCoherent_.clear();
   std::unordered_set<const VORNEvent*> entered;
   std::vector<std::pair<VORNEvent*, bool>> pending{{target, false}};
@@ -55,8 +59,10 @@ void VORNSystemBuilder::_CollectNonCoherentEvents(VORNEvent* target) {
   while (!pending.empty()) {
     auto [event, childrenDone] = pending.back();
     pending.pop_back();
-    if (!childrenDone && !entered.insert(event).second) continue;
-    if (!childrenDone) pending.push_back({event, true});
+    if (!childrenDone) {
+      if (!entered.insert(event).second) continue;
+      pending.push_back({event, true});
+    }
     bool negation = false;
     nodes.clear();
     if (event->GetDefinition() != nullptr) nodes.push_back(event->GetDefinition());
@@ -73,7 +79,14 @@ void VORNSystemBuilder::_CollectNonCoherentEvents(VORNEvent* target) {
         }
         continue;
       }
-      if (node->IsNegation()) negation = true;
+      if (node->IsNegation()) {
+        negation = true;
+        VORNGate* child = node->GetChild(1);
+        if (!childrenDone && child != nullptr && child->IsEvent() &&
+            child->GetReferencedEvent() != nullptr) {
+          negated_.insert(_Dereference(child->GetReferencedEvent()));
+        }
+      }
       if (node->GetChildren() == nullptr) continue;
       for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
            cell = cell->GetNextCell()) {
@@ -82,42 +95,6 @@ void VORNSystemBuilder::_CollectNonCoherentEvents(VORNEvent* target) {
     }
     if (childrenDone && negation) nonCoherent_.insert(event);
   }
-}
-
-void VORNSystemBuilder::_CollectNegatedEvents(VORNEvent* target) {
-  negated_.clear();
-  std::vector<VORNEvent*> events{target};
-  std::vector<VORNEvent*> entered{target};
-  std::vector<VORNGate*> nodes;
-  target->SetFlag(1);
-  while (!events.empty()) {
-    VORNEvent* event = events.back();
-    events.pop_back();
-    if (event->GetDefinition() != nullptr) nodes.push_back(event->GetDefinition());
-    while (!nodes.empty()) {
-      VORNGate* node = nodes.back();
-      nodes.pop_back();
-      if (node->IsEvent()) {
-        VORNEvent* referenced = node->GetReferencedEvent();
-        if (referenced != nullptr && referenced->GetFlag() == 0) {
-          referenced->SetFlag(1);
-          entered.push_back(referenced);
-          events.push_back(referenced);
-        }
-        continue;
-      }
-      if (node->IsNegation() && node->GetChild(1) != nullptr && node->GetChild(1)->IsEvent() &&
-          node->GetChild(1)->GetReferencedEvent() != nullptr) {
-        negated_.insert(_Dereference(node->GetChild(1)->GetReferencedEvent()));
-      }
-      if (node->GetChildren() == nullptr) continue;
-      for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
-           cell = cell->GetNextCell()) {
-        if (cell->GetItem() != nullptr) nodes.push_back(static_cast<VORNGate*>(cell->GetItem()));
-      }
-    }
-  }
-  for (VORNEvent* event : entered) event->SetFlag(0);
 }
 
 void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char* name,
@@ -134,10 +111,7 @@ void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char
   std::unordered_set<const VORNEvent*> savedNonCoherent;
   savedNegated.swap(negated_);
   savedNonCoherent.swap(nonCoherent_);
-  if (modules) {
-    _CollectNegatedEvents(target_);
-    _CollectNonCoherentEvents(target_);
-  }
+  if (modules) _CollectNegatedAndNonCoherentEvents(target_);
 
   std::vector<VORNEvent*> events;
   _CollectEvents(target_, events);

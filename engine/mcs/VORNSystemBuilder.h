@@ -69,12 +69,10 @@ class VORNSystemBuilder {
   // current top and target that no formula of the cone negates.
   bool _IsAtomicEvent(VORNEvent* event) const;
   // Fills negated_ with the events of the target's cone (dereferenced) that
-  // some formula of the cone refers to under a "not". Flag 1 marks the
-  // events visited; all are cleared before returning.
-  void _CollectNegatedEvents(VORNEvent* target);
-  // Fills nonCoherent_ with the events of the target's cone below which
-  // (or in whose formula) a negation stands.
-  void _CollectNonCoherentEvents(VORNEvent* target);
+  // some formula of the cone refers to under a "not", and nonCoherent_ with
+  // the events of the cone below which (or in whose formula) a negation
+  // stands.
+  void _CollectNegatedAndNonCoherentEvents(VORNEvent* target);
   // The events of the target's cone, in post-order (see BuildSystem).
   void _CollectEvents(VORNEvent* target, std::vector<VORNEvent*>& events);
   // Appends, in order, the events referenced inside a formula.

@@ -125,15 +125,5 @@ void VORNEvent::ResetMeasure(int numberOfQuantiles, int numberOfBins) {
     measure_ = new DRUVMeasure(GetName());
     measure_->SetReference(this);
   }
-  measure_->Reset();
-  if (numberOfQuantiles != 0) {
-    measure_->CreateQuantilizer(numberOfQuantiles);
-  } else {
-    measure_->DeleteQuantilizer();
-  }
-  if (numberOfBins != 0) {
-    measure_->CreateBinTable(numberOfBins);
-  } else {
-    measure_->DeleteBinTable();
-  }
+  measure_->Reset(numberOfQuantiles, numberOfBins);
 }

@@ -246,6 +246,15 @@ class VORNHandle {
   template <typename Visit>
   long _VisitSingularDatesOf(VORNStochasticExpression* expression, double first, double last,
                              long limit, long count, Visit& visit);
+  // The singular points, after checking that the curve, holding present
+  // points, can take them all (error set otherwise).
+  template <typename Point>
+  void _AddSingularPoints(int& error, double first, double last, long present, Point point);
+  // A whole curve from first to last: point(date) adds a point, count() the
+  // points held, smoothCurve() refines.
+  template <typename Point, typename Count, typename Smooth>
+  void _ComputeCurve(int& error, double first, double last, double step, bool addSingularPoints,
+                     bool smooth, Point point, Count count, Smooth smoothCurve);
   // The number of regular dates of a curve (first, last and the steps
   // between), or -1 above the limit.
   static long _CountRegularDates(double first, double last, double step, long limit);

@@ -236,6 +236,47 @@ long VORNHandle::_VisitSingularDatesOf(VORNStochasticExpression* expression, dou
   return count;
 }
 
+// ---- Both curves ------------------------------------------------------------------------------
+
+template <typename Point>
+void VORNHandle::_AddSingularPoints(int& error, double first, double last, long present,
+                                   Point point) {
+  long room = MAXIMUM_NUMBER_OF_CURVE_POINTS - present;
+  if (_VisitSingularDates(first, last, room, [](double) {}) < 0) {
+    error = 1;
+    return;
+  }
+  _VisitSingularDates(first, last, room, point);
+}
+
+// The counts are checked before the first point is computed; the cutset
+// tree is copied flat for the whole computation.
+template <typename Point, typename Count, typename Smooth>
+void VORNHandle::_ComputeCurve(int& error, double first, double last, double step,
+                               bool addSingularPoints, bool smooth, Point point, Count count,
+                               Smooth smoothCurve) {
+  const long limit = MAXIMUM_NUMBER_OF_CURVE_POINTS;
+  long regular = _CountRegularDates(first, last, step, limit);
+  long singular = addSingularPoints ? _VisitSingularDates(first, last, limit, [](double) {}) : 0;
+  if (regular < 0 || singular < 0 || regular + singular > limit) {
+    error = 1;
+    return;
+  }
+  _BeginRepeatedSums();
+  point(first);
+  point(last);
+  if (last > first && step > 0) {
+    for (long k = 1;; ++k) {
+      double date = first + static_cast<double>(k) * step;
+      if (!(date < last)) break;
+      point(date);
+    }
+  }
+  if (addSingularPoints) _AddSingularPoints(error, first, last, count(), point);
+  if (smooth && error == 0) smoothCurve();
+  _EndRepeatedSums();
+}
+
 // ---- Unavailability curve -------------------------------------------------------------------
 
 void VORNHandle::ComputePointOfTopEventProbability(double t, DRUVCurve* curve) {
@@ -246,13 +287,8 @@ void VORNHandle::ComputePointOfTopEventProbability(double t, DRUVCurve* curve) {
 
 void VORNHandle::ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
                                                             DRUVCurve* curve) {
-  long room = MAXIMUM_NUMBER_OF_CURVE_POINTS - curve->GetNumberOfPoints();
-  if (_VisitSingularDates(first, last, room, [](double) {}) < 0) {
-    error = 1;
-    return;
-  }
-  _VisitSingularDates(first, last, room,
-                      [this, curve](double d) { ComputePointOfTopEventProbability(d, curve); });
+  _AddSingularPoints(error, first, last, curve->GetNumberOfPoints(),
+                     [this, curve](double d) { ComputePointOfTopEventProbability(d, curve); });
 }
 
 void VORNHandle::SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve) {
@@ -273,26 +309,11 @@ void VORNHandle::SmoothCurveOfTopEventProbability(int& error, double ratio, DRUV
 void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, double last,
                                                    double step, bool addSingularPoints,
                                                    bool smooth, double ratio, DRUVCurve* curve) {
-  const long limit = MAXIMUM_NUMBER_OF_CURVE_POINTS;
-  long regular = _CountRegularDates(first, last, step, limit);
-  long singular = addSingularPoints ? _VisitSingularDates(first, last, limit, [](double) {}) : 0;
-  if (regular < 0 || singular < 0 || regular + singular > limit) {
-    error = 1;
-    return;
-  }
-  _BeginRepeatedSums();
-  ComputePointOfTopEventProbability(first, curve);
-  ComputePointOfTopEventProbability(last, curve);
-  if (last > first && step > 0) {
-    for (long k = 1;; ++k) {
-      double date = first + static_cast<double>(k) * step;
-      if (!(date < last)) break;
-      ComputePointOfTopEventProbability(date, curve);
-    }
-  }
-  if (addSingularPoints) ComputeSingularPointsOfTopEventProbability(error, first, last, curve);
-  if (smooth && error == 0) SmoothCurveOfTopEventProbability(error, ratio, curve);
-  _EndRepeatedSums();
+  _ComputeCurve(
+      error, first, last, step, addSingularPoints, smooth,
+      [this, curve](double d) { ComputePointOfTopEventProbability(d, curve); },
+      [curve]() { return static_cast<long>(curve->GetNumberOfPoints()); },
+      [this, &error, ratio, curve]() { SmoothCurveOfTopEventProbability(error, ratio, curve); });
 }
 
 // ---- Failure-intensity curve ------------------------------------------------------------------
@@ -306,12 +327,7 @@ void VORNHandle::ComputePointOfTopEventFailureIntensity(double t,
 
 void VORNHandle::ComputeSingularPointsOfTopEventFailureIntensity(
     int& error, double last, VORNFailureIntensityCurve* curve) {
-  long room = MAXIMUM_NUMBER_OF_CURVE_POINTS - curve->GetNumberOfPoints();
-  if (_VisitSingularDates(0, last, room, [](double) {}) < 0) {
-    error = 1;
-    return;
-  }
-  _VisitSingularDates(0, last, room, [this, curve](double d) {
+  _AddSingularPoints(error, 0, last, curve->GetNumberOfPoints(), [this, curve](double d) {
     ComputePointOfTopEventFailureIntensity(d, curve);
   });
 }
@@ -336,24 +352,11 @@ void VORNHandle::ComputeCurveOfTopEventFailureIntensity(int& error, double last,
                                                         bool addSingularPoints, bool smooth,
                                                         double ratio,
                                                         VORNFailureIntensityCurve* curve) {
-  const long limit = MAXIMUM_NUMBER_OF_CURVE_POINTS;
-  long regular = _CountRegularDates(0, last, step, limit);
-  long singular = addSingularPoints ? _VisitSingularDates(0, last, limit, [](double) {}) : 0;
-  if (regular < 0 || singular < 0 || regular + singular > limit) {
-    error = 1;
-    return;
-  }
-  _BeginRepeatedSums();
-  ComputePointOfTopEventFailureIntensity(0, curve);
-  ComputePointOfTopEventFailureIntensity(last, curve);
-  if (last > 0 && step > 0) {
-    for (long k = 1;; ++k) {
-      double date = static_cast<double>(k) * step;
-      if (!(date < last)) break;
-      ComputePointOfTopEventFailureIntensity(date, curve);
-    }
-  }
-  if (addSingularPoints) ComputeSingularPointsOfTopEventFailureIntensity(error, last, curve);
-  if (smooth && error == 0) SmoothCurveOfTopEventFailureIntensity(error, ratio, curve);
-  _EndRepeatedSums();
+  _ComputeCurve(
+      error, 0, last, step, addSingularPoints, smooth,
+      [this, curve](double d) { ComputePointOfTopEventFailureIntensity(d, curve); },
+      [curve]() { return static_cast<long>(curve->GetNumberOfPoints()); },
+      [this, &error, ratio, curve]() {
+        SmoothCurveOfTopEventFailureIntensity(error, ratio, curve);
+      });
 }

@@ -56,6 +56,20 @@ void DRUVMeasure::Reset() {
   if (binTable_ != nullptr) binTable_->Reset();
 }
 
+void DRUVMeasure::Reset(int numberOfQuantiles, int numberOfBins) {
+  Reset();
+  if (numberOfQuantiles != 0) {
+    CreateQuantilizer(numberOfQuantiles);
+  } else {
+    DeleteQuantilizer();
+  }
+  if (numberOfBins != 0) {
+    CreateBinTable(numberOfBins);
+  } else {
+    DeleteBinTable();
+  }
+}
+
 void DRUVMeasure::AddValue(double x) {
   sumOfValues_ += x;
   sumOfValueSquares_ += x * x;

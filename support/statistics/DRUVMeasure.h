@@ -36,6 +36,9 @@ class DRUVMeasure {
   // value is kept); the quantilizer and the bin table, when present, are
   // reset (and kept).
   void Reset();
+  // Reset, then a quantilizer sized for that many quantiles and a bin table
+  // for that many bins, or none of either for 0.
+  void Reset(int numberOfQuantiles, int numberOfBins);
   // Counts x in the sums, keeps it as the last value, updates the smallest
   // and largest values, then passes it to the quantilizer and the bin table
   // when present.

@@ -351,11 +351,7 @@ namespace {
 // each ending with a safety-integrity table of five bands and its average.
 TEST(CurveCommandsExample, TheSafetyFunctionRunsCleanly) {
   ScratchDirectory work;
-  for (const char* name : {"sif-analysis.xml", "sif.xml"}) {
-    work.Write(name, vorntest::ReadExample(name));
-  }
-  ProgramResult result =
-      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"sif-analysis.xml"}, work.Path());
+  ProgramResult result = vorntest::RunExample(work, {"sif-analysis.xml", "sif.xml"});
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   for (const char* name : {"sif-unavailability.txt", "sif-intensity.txt"}) {

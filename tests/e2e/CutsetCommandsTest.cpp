@@ -729,12 +729,7 @@ namespace {
 // discharge valve.
 TEST(CutsetCommandsExample, TheAnalysisRunsCleanly) {
   ScratchDirectory work;
-  vorntest::fs::path examples = vorntest::fs::path(VORN_SOURCE_DIR) / "examples";
-  for (const char* name : {"analysis.xml", "cooling.xml"}) {
-    work.Write(name, vorntest::ReadText(examples / name));
-  }
-  ProgramResult result =
-      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"analysis.xml"}, work.Path());
+  ProgramResult result = vorntest::RunExample(work, {"analysis.xml", "cooling.xml"});
   std::regex report(
       "Module both-trains-fail\n  #Gates      3\n  #BE         5\n  #MCS        5\n"
       "  probability 0\\.[0-9]+\n  pmax\\(MCS\\)   0\\.[0-9]+\n"

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <string>
@@ -128,6 +129,14 @@ inline std::string ReadFixture(const std::string& name) {
 // A file of the examples shipped with the sources.
 inline std::string ReadExample(const std::string& name) {
   return ReadText(fs::path(VORN_SOURCE_DIR) / "examples" / name);
+}
+
+// Copies the examples named into the working directory, the script first,
+// and runs vorn on that script there, as a user runs an example.
+inline ProgramResult RunExample(const ScratchDirectory& work,
+                                std::initializer_list<const char*> names) {
+  for (const char* name : names) work.Write(name, ReadExample(name));
+  return RunProgram(BinDirectory() / "vorn", {*names.begin()}, work.Path());
 }
 
 }  // namespace vorntest

@@ -369,10 +369,7 @@ TEST(ModelCommands, PrintedModelsReadBackIntoTheSameModel) {
 // The examples shipped with the sources run cleanly where they stand.
 TEST(ModelCommands, TheExampleModelsRunCleanly) {
   ScratchDirectory work;
-  for (const char* name : {"models.xml", "cooling.xml", "standby.xml"}) {
-    work.Write(name, vorntest::ReadExample(name));
-  }
-  ProgramResult result = RunVorn(work, {"models.xml"});
+  ProgramResult result = vorntest::RunExample(work, {"models.xml", "cooling.xml", "standby.xml"});
   EXPECT_EQ(result.out, "bye\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);

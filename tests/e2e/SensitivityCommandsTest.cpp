@@ -387,11 +387,7 @@ namespace {
 // quantiles and 20 bins.
 TEST(SensitivityCommandsExample, TheUncertaintyAnalysisRunsCleanly) {
   ScratchDirectory work;
-  for (const char* name : {"uncertainty.xml", "uncertain-cooling.xml"}) {
-    work.Write(name, vorntest::ReadExample(name));
-  }
-  ProgramResult result =
-      vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"uncertainty.xml"}, work.Path());
+  ProgramResult result = vorntest::RunExample(work, {"uncertainty.xml", "uncertain-cooling.xml"});
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> names;

@@ -267,11 +267,7 @@ TEST(SystemExports, DocumentsReadBackGiveTheSameMinimalCutsets) {
 // The export example runs cleanly where it stands, next to its model.
 TEST(SystemExports, TheExampleRunsCleanly) {
   ScratchDirectory work;
-  for (const char* name : {"exports.xml", "cooling.xml"}) {
-    work.Write(name, vorntest::ReadExample(name));
-  }
-  ProgramResult result = vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"exports.xml"},
-                                              work.Path());
+  ProgramResult result = vorntest::RunExample(work, {"exports.xml", "cooling.xml"});
   EXPECT_EQ(result.out, "bye\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
