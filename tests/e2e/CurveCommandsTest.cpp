@@ -16,7 +16,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace curve_commands_test {
 
 using vorntest::E2ECase;
 using vorntest::ErrorAt;
@@ -343,9 +343,9 @@ TEST(CurveCommandsAverage, PFDavgOfAPeriodicallyTestedComponent) {
   EXPECT_NEAR(mean, x / 2, 0.05 * x / 2);
 }
 
-}  // namespace
+}  // namespace curve_commands_test
 
-namespace {
+namespace curve_commands_test {
 
 // The example of a safety instrumented function runs cleanly: both tables,
 // each ending with a safety-integrity table of five bands and its average.
@@ -364,4 +364,4 @@ TEST(CurveCommandsExample, TheSafetyFunctionRunsCleanly) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace curve_commands_test

@@ -16,7 +16,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace cutset_commands_test {
 
 using vorntest::E2ECase;
 using vorntest::Error;
@@ -718,9 +718,9 @@ TEST_P(CutsetCommandsTest, GivesItsExactOutputs) {
 INSTANTIATE_TEST_SUITE_P(Commands, CutsetCommandsTest, ::testing::ValuesIn(Cases()),
                          vorntest::E2ECaseName);
 
-}  // namespace
+}  // namespace cutset_commands_test
 
-namespace {
+namespace cutset_commands_test {
 
 // The analysis of the examples runs without error and writes its tables:
 // the module both-trains-fail is an and over two "or" gates over the two
@@ -746,9 +746,9 @@ TEST(CutsetCommandsExample, TheAnalysisRunsCleanly) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace cutset_commands_test
 
-namespace {
+namespace cutset_commands_test {
 
 // One "and" over 200,000 basic events: a single cutset of that order. The
 // walks of the cutset tree recurse once per element of a cutset, which
@@ -781,4 +781,4 @@ TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace cutset_commands_test

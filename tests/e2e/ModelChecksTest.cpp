@@ -14,7 +14,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace model_checks_test {
 
 using vorntest::E2ECase;
 using vorntest::Error;
@@ -315,4 +315,4 @@ TEST_P(ModelChecksTest, GivesItsExactOutputs) { vorntest::RunE2ECase(GetParam())
 INSTANTIATE_TEST_SUITE_P(Commands, ModelChecksTest, ::testing::ValuesIn(Cases()),
                          vorntest::E2ECaseName);
 
-}  // namespace
+}  // namespace model_checks_test

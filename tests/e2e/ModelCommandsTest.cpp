@@ -13,7 +13,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace model_commands_test {
 
 using vorntest::E2ECase;
 using vorntest::Error;
@@ -380,4 +380,4 @@ TEST(ModelCommands, TheExampleModelsRunCleanly) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace model_commands_test

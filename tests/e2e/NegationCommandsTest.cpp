@@ -8,7 +8,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace negation_commands_test {
 
 using vorntest::E2ECase;
 using vorntest::ErrorAt;
@@ -115,4 +115,4 @@ TEST_P(NegationCommandsTest, GivesItsExactOutputs) { vorntest::RunE2ECase(GetPar
 INSTANTIATE_TEST_SUITE_P(Commands, NegationCommandsTest, ::testing::ValuesIn(Cases()),
                          vorntest::E2ECaseName);
 
-}  // namespace
+}  // namespace negation_commands_test

@@ -16,7 +16,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace negation_property_test {
 
 using vorntest::kXmlHead;
 
@@ -224,4 +224,4 @@ TEST(NegationProperty, TheAnalysisListsTheCutsetsOfTheTruthTable) {
   }
 }
 
-}  // namespace
+}  // namespace negation_property_test

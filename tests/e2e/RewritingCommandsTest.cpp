@@ -12,7 +12,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace rewriting_commands_test {
 
 using vorntest::E2ECase;
 using vorntest::ErrorAt;
@@ -167,4 +167,4 @@ TEST_P(RewritingCommandsTest, RunsAsSpecified) {
 INSTANTIATE_TEST_SUITE_P(Commands, RewritingCommandsTest, ::testing::ValuesIn(Cases()),
                          vorntest::E2ECaseName);
 
-}  // namespace
+}  // namespace rewriting_commands_test

@@ -11,7 +11,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace script_evaluation_test {
 
 using vorntest::E2ECase;
 using vorntest::ProgramResult;
@@ -463,9 +463,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, ScriptEvaluation, ::testing::Values("vorn", "
                            return std::string(info.param);
                          });
 
-}  // namespace
+}  // namespace script_evaluation_test
 
-namespace {
+namespace script_evaluation_test {
 
 // A model too large for the memory the program may use: every failed
 // allocation ends the evaluation with the message of the node pool and
@@ -490,4 +490,4 @@ TEST(ScriptEvaluationMemory, AModelTooLargeEndsWithMemoryExhausted) {
 #endif
 }
 
-}  // namespace
+}  // namespace script_evaluation_test

@@ -15,7 +15,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace sensitivity_commands_test {
 
 using vorntest::E2ECase;
 using vorntest::ErrorAt;
@@ -334,9 +334,9 @@ TEST(SensitivityCommandsStatistics, ALognormalEventAgreesWithItsLaw) {
   EXPECT_NEAR(sum / 10, moments[0], 1e-3 * moments[0]);
 }
 
-}  // namespace
+}  // namespace sensitivity_commands_test
 
-namespace {
+namespace sensitivity_commands_test {
 
 // Laws whose parameters are out of range (a negative error factor, shapes
 // of 0, a negative deviation) are sampled without hanging, and nothing that
@@ -378,9 +378,9 @@ TEST(SensitivityCommandsRobustness, OutOfRangeLawsGiveNumbers) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace sensitivity_commands_test
 
-namespace {
+namespace sensitivity_commands_test {
 
 // The example of the uncertainty analysis runs cleanly and writes the
 // tables of the parameters, the basic events and the top event with its 20
@@ -401,4 +401,4 @@ TEST(SensitivityCommandsExample, TheUncertaintyAnalysisRunsCleanly) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace sensitivity_commands_test

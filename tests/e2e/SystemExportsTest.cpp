@@ -13,7 +13,7 @@
 
 #include "e2e/E2ECase.h"
 
-namespace {
+namespace system_exports_test {
 
 using vorntest::E2ECase;
 using vorntest::ErrorAt;
@@ -278,4 +278,4 @@ TEST(SystemExports, TheExampleRunsCleanly) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
-}  // namespace
+}  // namespace system_exports_test

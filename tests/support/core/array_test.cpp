@@ -11,9 +11,6 @@
 
 namespace {
 
-int values[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-void* V(int k) { return &values[k]; }
-int ValueOf(void* item) { return *static_cast<int*>(item); }
 
 // The slots as values, 0 for an empty slot, over the whole capacity.
 std::vector<int> Slots(const DRUVArray& array) {

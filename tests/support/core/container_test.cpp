@@ -13,9 +13,6 @@
 
 namespace {
 
-int values[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-void* V(int k) { return &values[k]; }
-int ValueOf(void* item) { return *static_cast<int*>(item); }
 int CompareValues(void* a, void* b) { return ValueOf(a) - ValueOf(b); }
 bool IsEven(void* item) { return ValueOf(item) % 2 == 0; }
 

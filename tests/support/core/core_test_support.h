@@ -11,6 +11,12 @@
 
 #include "support/core/DRUVMemoryManager.h"
 
+// Items of the container tests: V(k) is the address of a static integer
+// k (0 to 19), and ValueOf reads it back.
+inline int kItemValues[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+inline void* V(int k) { return &kItemValues[k]; }
+inline int ValueOf(void* item) { return *static_cast<int*>(item); }
+
 // Fails the test when the objects it created are not all destroyed by its
 // end: the allocation balance must come back to where it started.
 class BalancedTest : public ::testing::Test {

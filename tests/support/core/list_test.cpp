@@ -12,9 +12,6 @@
 
 namespace {
 
-int values[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-void* V(int k) { return &values[k]; }
-int ValueOf(void* item) { return *static_cast<int*>(item); }
 
 // An item with a sort key and an identity, to see how equal keys are placed.
 struct Keyed {
