@@ -1,6 +1,7 @@
 // Deterministic generator of random Open-PSA fault trees for benchmarks.
 //
-//   vorn-generate --gates N [--seed S] [--coherent] [--chain] [--output FILE]
+//   vorn-generate --gates N [--seed S] [--coherent] [--chain] [--negated F]
+//                 [--basics B] [--output FILE]
 //
 // The model has one top gate "top" (the only gate no other gate refers to),
 // N gates in all, about as many basic events, shared subtrees (gates and
@@ -12,6 +13,14 @@
 // --coherent uses only and/or/atleast and constant probabilities, as the
 // industrial benchmark trees do. Otherwise every connective appears (nand,
 // nor, atmost, cardinality, negated leaves), with house events.
+// --negated F writes the coherent connectives (and/or/atleast) with each
+// basic-event reference of an "and" but its first negated with
+// probability F: the shape of the non-coherent industrial trees, where a
+// negation is the success of a function beside a failure (for instance
+// --negated 0.6 --basics N/8: few basic events, each referred to from many
+// gates, about a third of the references negated). No gate is true when no
+// basic event has failed.
+// --basics B sets the number of basic events (default 1.5 N).
 // --chain writes a tall tree: a chain of N gates, each an or of the next gate
 // and one basic event, to stress walks whose depth is the tree's height.
 
@@ -31,12 +40,15 @@ struct Options {
   unsigned long seed = 1;     // random seed; same seed, same model
   bool coherent = false;      // and/or/atleast only
   bool chain = false;         // a chain instead of a random graph
+  double negated = 0;         // fraction of negated basic-event references
+  long basics = 0;            // number of basic events (0: 1.5 N)
   const char* output = nullptr;  // file, or standard output
 };
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vorn-generate --gates N [--seed S] [--coherent] [--chain] [--output FILE]\n");
+               "usage: vorn-generate --gates N [--seed S] [--coherent] [--chain] [--negated F]\n"
+               "                     [--basics B] [--output FILE]\n");
   return 2;
 }
 
@@ -63,7 +75,7 @@ void WriteChain(FILE* f, long n) {
 
 void WriteRandom(FILE* f, const Options& o, std::mt19937_64& rng) {
   const long gates = o.gates;
-  const long basics = gates + gates / 2 + 2;
+  const long basics = o.basics > 0 ? o.basics : gates + gates / 2 + 2;
   const long parameters = basics / 10 + 1;
   const long houses = o.coherent ? 0 : gates / 50 + 1;
   auto uniform = [&](long lo, long hi) {  // inclusive range
@@ -103,6 +115,14 @@ void WriteRandom(FILE* f, const Options& o, std::mt19937_64& rng) {
     std::fprintf(f, "    <define-gate name=\"%s\">\n", GateName(i).c_str());
     const char* close = op;
     const bool negated = std::strcmp(op, "not") == 0;
+    if (o.negated > 0 && std::strcmp(op, "and") == 0) {
+      // Negations as success branches: "this fails and that works". The
+      // first leaf stays positive, so that no gate is true when nothing
+      // has failed.
+      for (size_t k = 1; k < leaves.size(); ++k) {
+        if (std::uniform_real_distribution<double>(0, 1)(rng) < o.negated) leaves[k] = "<not> " + leaves[k] + " </not>";
+      }
+    }
     if (negated) {
       // An or over the gates and the negations of the leaves.
       std::fprintf(f, "      <or>\n");
@@ -159,6 +179,8 @@ int main(int argc, char** argv) {
     else if (a == "--seed" && i + 1 < argc) o.seed = std::strtoul(argv[++i], nullptr, 10);
     else if (a == "--coherent") o.coherent = true;
     else if (a == "--chain") o.chain = true;
+    else if (a == "--negated" && i + 1 < argc) o.negated = std::atof(argv[++i]), o.coherent = true;
+    else if (a == "--basics" && i + 1 < argc) o.basics = std::atol(argv[++i]);
     else if (a == "--output" && i + 1 < argc) o.output = argv[++i];
     else return Usage();
   }

@@ -22,6 +22,13 @@
 #                              of no try, divided by the tries
 #   bench/run.sh measure       peak memory of 10^4 and 10^6 tries of a
 #                              one-event model with 100 quantiles and 20 bins
+#   bench/run.sh negations     the cutset search on generated trees with
+#                              negations (every connective, --gates 2000;
+#                              and/or/atleast with negated references under
+#                              "and", --negated 0.9 --basics 270 --gates
+#                              2200) under growing orders and decreasing
+#                              minimum probabilities; runs longer than 60 s
+#                              are stopped and shown as "> 60"
 #   bench/run.sh curves [MODEL...]  a year of hourly points (8,760 dates) of
 #                              each time-dependent model (../shared/models/
 #                              timed, or the models given): the probability
@@ -119,7 +126,47 @@ curve_script() {  # model file, top event, form (plain|refined|intensity), scrip
 XML
 }
 
+negation_script() {  # model file, option name, option value, script file
+  cat >"$4" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <set> <option name="top-event" value="top"/> <option name="$2" value="$3"/> </set>
+  <build> <minimal-cutsets/> </build>
+  <print>
+    <orders output="$out/orders.txt"/>
+    <walk-statistics output="$out/walk.txt"/>
+  </print>
+</vorn>
+XML
+}
+
 case "$what" in
+  negations)
+    printf '%-8s %-8s %8s %8s %10s %12s\n' model cutoff "wall s" "peak MB" cutsets branchings
+    for spec in "all-3:--gates 2000 --seed 3" "all-5:--gates 2000 --seed 5" \
+                "and-1:--gates 2200 --seed 1 --negated 0.9 --basics 270" \
+                "and-3:--gates 2200 --seed 3 --negated 0.9 --basics 270"; do
+      name="${spec%%:*}"
+      model="$out/negations-$name.xml"
+      [ -f "$model" ] || "$bin/vorn-generate" ${spec#*:} --output "$model"
+      for cut in order:2 order:3 order:4 order:6 probability:1e-8 probability:1e-12; do
+        option=maximum-order; [ "${cut%%:*}" = probability ] && option=minimum-probability
+        negation_script "$model" "$option" "${cut#*:}" "$out/negations.xml"
+        rm -f "$out/orders.txt" "$out/walk.txt"
+        if timeout 60 /usr/bin/time -f "%e %M" -o "$out/time.txt" "$bin/vorn" "$out/negations.xml" \
+             >/dev/null 2>&1; then
+          read -r secs kb <"$out/time.txt"
+          printf '%-8s %-8s %8s %8.1f %10s %12s\n' "$name" "${cut#*:}" "$secs" \
+            "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
+            "$(awk '$1 == "total" { print $2 }' "$out/orders.txt")" \
+            "$(awk '$1 == "#branching" { print $2 }' "$out/walk.txt")"
+        else
+          printf '%-8s %-8s %8s %8s %10s %12s\n' "$name" "${cut#*:}" "> 60" - - -
+        fi
+      done
+    done
+    ;;
   sensitivity)
     shift || true
     models=("$@")

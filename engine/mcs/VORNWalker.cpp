@@ -1,5 +1,6 @@
 #include "engine/mcs/VORNWalker.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 #include <vector>
@@ -151,6 +152,8 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
   cutoffActive_ = orderCanStop || probabilityCanStop;
   _CollectInputsBelowNegations();
   resolvant_->SetCounting(negations_);
+  negationChoices_.clear();
+  negationChoices_.reserve(inputsBelowNegations_.size());
 }
 
 // The inputs reached from the top through at least one negative literal,
@@ -182,6 +185,20 @@ void VORNWalker::_CollectInputsBelowNegations() {
       pending.push_back({literal->GetVariable(), negated || !literal->GetPolarity()});
     }
   }
+  // By decreasing probability, so that the choice of the next one to try
+  // stops at the first that the probability cutoff rules out; ties in the
+  // order of the walk above, which depends only on the system.
+  std::stable_sort(inputsBelowNegations_.begin(), inputsBelowNegations_.end(),
+                   [](const VORNVariable* a, const VORNVariable* b) {
+                     return a->GetHighestCutsetProbability() > b->GetHighestCutsetProbability();
+                   });
+  highestInputProbability_ = 0;
+  for (int i = 0; i < variables; ++i) {
+    const VORNVariable* variable = system_->GetVariable(i);
+    if (variable->IsInputVariable() && variable->GetHighestCutsetProbability() > highestInputProbability_) {
+      highestInputProbability_ = variable->GetHighestCutsetProbability();
+    }
+  }
 }
 
 // An input below a negation still undecided when the equations are settled:
@@ -192,14 +209,37 @@ void VORNWalker::_CollectInputsBelowNegations() {
 // One that cannot be true within the cutoff is left as it is: guessed
 // false, it is false in the cutset, and trying it true would only be
 // pruned. Under a low order this is what keeps the work bounded.
-VORNVariable* VORNWalker::_SelectUndecidedInputBelowNegation() const {
-  for (VORNVariable* input : inputsBelowNegations_) {
-    if (!VORNVariable::IsDecided(input->candidateValue_) && input->unitValue_ == 0 &&
-        _MayBecomeTrue(input)) {
-      return input;
+//
+// The scan starts after the input of the last such choice still on the
+// stack: the inputs before it were decided, or could not be true within
+// the cutoff, when it was chosen, and deeper in the branch (its
+// alternative included) they still are, since values only get decided and
+// the cutset only grows. Scanning from the front at every choice made a
+// branch quadratic in the number of inputs below negations.
+//
+// And none is tried true when the cutoff leaves no room for two more
+// inputs (the second one at most as probable as the most probable input of
+// the system). Settled, the branch is a true valuation: the inputs decided true
+// (S), all others false, make the top true. A cutset found with x true
+// holds S and x; if it held nothing else, removing x would leave S, which
+// makes the top true, so x would not be needed. A minimal cutset there has
+// at least two inputs beyond S. Without this, a tree with n inputs below
+// negations tried every pair of them at order |S| + 2 and every one at
+// order |S| + 1, to store nothing.
+int VORNWalker::_SelectUndecidedInputBelowNegation() const {
+  if (static_cast<long>(cutset_->GetOrder()) + 2 > maximumOrder_) return -1;
+  int start = negationChoices_.empty() ? 0 : negationChoices_.back().second + 1;
+  for (int i = start, n = static_cast<int>(inputsBelowNegations_.size()); i < n; ++i) {
+    const VORNVariable* input = inputsBelowNegations_[static_cast<size_t>(i)];
+    if (VORNVariable::IsDecided(input->candidateValue_) || input->unitValue_ != 0) continue;
+    // The inputs come by decreasing probability: past the first too
+    // improbable one, all are.
+    if (!cutset_->IsProbableEnough(input->GetHighestCutsetProbability() * highestInputProbability_)) {
+      return -1;
     }
+    return i;
   }
-  return nullptr;
+  return -1;
 }
 
 // New events take the indices after the highest one in use, in the
@@ -272,6 +312,7 @@ void VORNWalker::_TerminateWalk() {
     assert(variable->unitValue_ == 0 || unitStack_->GetOrder() > 0);
   }
   assert(stack_->order_ == 0 && "stack not back to its sentinel");
+  assert(negationChoices_.empty() && "choice below a negation left by the walk");
 #endif
   cutset_->Uninstall();
   cutset_->Empty();
@@ -337,14 +378,16 @@ void VORNWalker::_CompleteBranch() {
       continue;
     }
     int value = 0;
+    int belowNegation = -1;
     if (!_SelectVariable(variable, value)) {
       // Settled on the guesses; an input below a negation is then chosen
       // false, its alternative true.
-      variable = _SelectUndecidedInputBelowNegation();
-      if (variable == nullptr) {
+      belowNegation = _SelectUndecidedInputBelowNegation();
+      if (belowNegation < 0) {
         status_ = SATISFIED;
         break;
       }
+      variable = inputsBelowNegations_[static_cast<size_t>(belowNegation)];
       value = kFalse;
     }
     ++observer_->branching_;
@@ -354,6 +397,7 @@ void VORNWalker::_CompleteBranch() {
     // alternative is open when the branch ends pruned.
     bool beyond = value == kTrue && variable->IsInputVariable() && !_MayBecomeTrue(variable);
     stack_->Push(variable, variable->candidateValue_, resolvant_->order_, VORNStack::OPEN_CHOICE);
+    if (belowNegation >= 0) negationChoices_.push_back({stack_->order_, belowNegation});
     if (value == kTrue && variable->IsInputVariable()) cutset_->Add(variable);
     _SetCandidateValueOfVariable(variable, value);
     if (beyond && status_ == PARTIAL) status_ = PRUNED;
@@ -692,6 +736,10 @@ void VORNWalker::_Backtrack() {
     }
     if (current == kTrue && variable->IsInputVariable()) cutset_->Remove();
     _RestoreCandidateValueOfVariable(variable, entry.value);
+    // The alternative of a choice of an input below a negation leaves.
+    if (!negationChoices_.empty() && negationChoices_.back().first > stack_->order_) {
+      negationChoices_.pop_back();
+    }
   }
   status_ = COMPLETED;
 }

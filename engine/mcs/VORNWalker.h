@@ -130,7 +130,8 @@ class VORNWalker {
   bool _MayBecomeTrue(const VORNVariable* input) const;
   bool _SelectVariable(VORNVariable*& variable, int& value);
   void _CollectInputsBelowNegations();
-  VORNVariable* _SelectUndecidedInputBelowNegation() const;
+  // The position in inputsBelowNegations_ of the input to choose, or -1.
+  int _SelectUndecidedInputBelowNegation() const;
   VORNVariable* _SelectShortestEquationInResolvant();
   void _SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariable* fanout,
                                                             VORNVariable*& variable, int& value);
@@ -172,6 +173,10 @@ class VORNWalker {
   bool inheritedCutoff_ = false;            // the next branch starts pruned
   std::vector<VORNVariable*> inputsBelowNegations_;  // of the current walk
   bool negations_ = false;                  // whether the walk's system has a negative literal
+  // The choices of inputs below negations on the stack: (stack entry,
+  // position in inputsBelowNegations_), the deepest last.
+  std::vector<std::pair<int, int>> negationChoices_;
+  double highestInputProbability_ = 1;      // of the walk's system, when it has negations
 
   // Per-walk tables, sized at the walk's start.
   VORNVariable** variableOfIndex_ = nullptr;  // owned: the walk's input variable of each MCS index

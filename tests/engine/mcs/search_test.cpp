@@ -172,6 +172,39 @@ TEST_F(McsTest, NegatedLiteralsFollowTheSearchSemantics) {
   ExpectWalkStateCleared(t5->GetHandle("S")->GetSystem());
 }
 
+// A low cutoff bounds the work under negations as it does without them.
+// top := and(a, or(not x1, ..., not xn)) has one minimal cutset, {a}: with
+// a true the top holds, and an x true beside it is never needed. The x are
+// below a negation, so a branch settled on {a} also tries them true, but a
+// minimal cutset found that way would need two inputs beyond {a}: none is
+// tried at order 2, each once at order 3 (never two together), and the
+// probability cutoff stops the same way. Each choice takes the next x
+// instead of scanning them all again.
+TEST_F(McsTest, UnderNegationsALowCutoffBoundsTheWork) {
+  const int n = 20000;
+  Basic("a", 0.1);
+  DRUVList negated;
+  for (int i = 0; i < n; ++i) {
+    std::string name = "x" + std::to_string(i);
+    Basic(name.c_str(), 0.01);
+    negated.InsertItem(Not(Ref(name.c_str())));
+  }
+  Gate("O", model->NewOr(&negated));
+  VORNEvent* top = Gate("T", And({Ref("a"), Ref("O")}));
+  struct Case {
+    int order;
+    double probability;
+    long mostBranchings;
+  };
+  // 0.1 * 0.01 * 0.1 reaches 1e-4: one x beside a may be tried, not two.
+  for (Case c : {Case{2, 0, 0}, Case{3, 0, n}, Case{VORNCutoff::UNLIMITED_ORDER, 1e-4, n}}) {
+    std::string handle = "H" + std::to_string(c.order);
+    EXPECT_EQ(Cutsets(ComputeCutsets(top, Cutoff(c.order, c.probability), false, handle.c_str())),
+              Names{"a"}) << c.order;
+    EXPECT_LE(walker->GetObserver()->GetNumberOfBranchings(), c.mostBranchings) << c.order;
+  }
+}
+
 TEST_F(McsTest, ObserverCountsTheLastWalk) {
   Gate("G", And({Ref("b"), Ref("d")}));
   Gate("H", And({Ref("a"), Ref("b")}));
