@@ -1019,8 +1019,15 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
   _DownloadDateOption(error, element, VORNOptionCenter::LAST_DATE, last);
   if (error == 0 && last < 0) {
     error = 1;
+    // The date as written on the element, or the set option's value.
+    const char* text = _FindOptionText(error, element, VORNOptionCenter::LAST_DATE);
+    char value[32];
+    if (text == nullptr) {
+      std::snprintf(value, sizeof value, "%g", last);
+      text = value;
+    }
     RaiseError("The failure-intensity curve starts at date 0: a last date below 0 was given: %s\n",
-               _FindOptionText(error, element, VORNOptionCenter::LAST_DATE), element);
+               text, element);
   }
   _DownloadCurveOptions(error, element, curve);
   if (error != 0) return;

@@ -270,6 +270,19 @@ std::vector<E2ECase> Cases() {
                    "given: -5\n"),
        .status = 1,
        .absent = {"f.txt"}});
+  // Set before, the date is not on the element: the message shows its value.
+  cases.push_back(
+      {.name = "ANegativeLastDateSetBefore",
+       .files = ModelAndScript(
+           exponential, kBuild + "  <set><option name=\"last-date\" value=\"-2.5\"/></set>\n"
+                                 "  <compute><failure-intensity top-event=\"top\" output=\"f.txt\"/>"
+                                 "</compute>\n"),
+       .out = Report(1) + "bye\n",
+       .err = ErrorAt(6, "<failure-intensity top-event=\"top\" output=\"f.txt\" />",
+                      "The failure-intensity curve starts at date 0: a last date below 0 was "
+                      "given: -2.5\n"),
+       .status = 1,
+       .absent = {"f.txt"}});
   cases.push_back(
       {.name = "AnInfiniteDate",
        .files = ModelAndScript(
