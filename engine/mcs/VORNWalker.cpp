@@ -226,20 +226,52 @@ void VORNWalker::_CollectInputsBelowNegations() {
 // at least two inputs beyond S. Without this, a tree with n inputs below
 // negations tried every pair of them at order |S| + 2 and every one at
 // order |S| + 1, to store nothing.
+//
+// And when x true changes no gate's value, it needs three: with S, x and
+// y, y would not be needed, S and x making the top true. Where the cutoff
+// leaves no room for three, only an input that changes the valuation is
+// tried; one that does not is passed over for the rest of the branch,
+// which only adds inputs to S.
 int VORNWalker::_SelectUndecidedInputBelowNegation() const {
-  if (static_cast<long>(cutset_->GetOrder()) + 2 > maximumOrder_) return -1;
+  long order = cutset_->GetOrder();
+  if (order + 2 > maximumOrder_) return -1;
+  bool roomForThree = order + 3 <= maximumOrder_;
   int start = negationChoices_.empty() ? 0 : negationChoices_.back().second + 1;
   for (int i = start, n = static_cast<int>(inputsBelowNegations_.size()); i < n; ++i) {
     const VORNVariable* input = inputsBelowNegations_[static_cast<size_t>(i)];
     if (VORNVariable::IsDecided(input->candidateValue_) || input->unitValue_ != 0) continue;
     // The inputs come by decreasing probability: past the first too
     // improbable one, all are.
-    if (!cutset_->IsProbableEnough(input->GetHighestCutsetProbability() * highestInputProbability_)) {
-      return -1;
+    double p = input->GetHighestCutsetProbability() * highestInputProbability_;
+    if (!cutset_->IsProbableEnough(p)) return -1;
+    // Room for two inputs beyond it, or it must change the valuation.
+    if (!roomForThree || !cutset_->IsProbableEnough(p * highestInputProbability_)) {
+      if (!_ChangesTheValuation(input)) continue;
     }
     return i;
   }
   return -1;
+}
+
+// Whether making the undecided input true would change the value of an
+// equation it occurs in, the guesses of the others as they are. Without
+// such a change every gate keeps its value. An input with several literals
+// in one equation, or literals of both polarities there, is judged on the
+// most literals it may move: the answer may be yes where it is no, never
+// the reverse.
+bool VORNWalker::_ChangesTheValuation(const VORNVariable* input) const {
+  assert(input->candidateValue_ == kPossiblyFalse);
+  for (int i = 0, n = input->positiveCount_; i < n; ++i) {
+    const VORNEquation* equation = input->positiveOccurrences_[i];
+    int trueLiterals = equation->counts_[kTrue] + equation->counts_[kPossiblyTrue];
+    if (trueLiterals < equation->k_ && trueLiterals + n >= equation->k_) return true;
+  }
+  for (int i = 0, n = input->negativeCount_; i < n; ++i) {
+    const VORNEquation* equation = input->negativeOccurrences_[i];
+    int trueLiterals = equation->counts_[kTrue] + equation->counts_[kPossiblyTrue];
+    if (trueLiterals >= equation->k_ && trueLiterals - n < equation->k_) return true;
+  }
+  return false;
 }
 
 // New events take the indices after the highest one in use, in the

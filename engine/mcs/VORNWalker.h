@@ -132,6 +132,7 @@ class VORNWalker {
   void _CollectInputsBelowNegations();
   // The position in inputsBelowNegations_ of the input to choose, or -1.
   int _SelectUndecidedInputBelowNegation() const;
+  bool _ChangesTheValuation(const VORNVariable* input) const;
   VORNVariable* _SelectShortestEquationInResolvant();
   void _SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariable* fanout,
                                                             VORNVariable*& variable, int& value);
