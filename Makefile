@@ -23,6 +23,9 @@ demo: build
 	@sed -n '1p;/^8760\t/p;/^SIL/,$$p' examples/sif-intensity.txt
 	python3 tools/plot_curve.py examples/sif-unavailability.txt \
 	  --title "SIF 1oo2 with quarterly proof tests: PFD over the first year"
+	cd examples && ../build/release/bin/vorn station-analysis.xml
+	@for f in cutsets probability; do \
+	  echo "--- examples/station-$$f.txt"; cat examples/station-$$f.txt; done
 	cd examples && ../build/release/bin/vorn demo.xml models.xml exports.xml
 
 test: build

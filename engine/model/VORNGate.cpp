@@ -13,7 +13,8 @@ namespace {
 const char* const kClassName = "VORNGate";
 
 const char* const kFunctors[VORNGate::NUMBER_OF_TYPES] = {
-    "constant", "event", "and", "or", "nand", "nor", "atleast", "atmost", "cardinality", "not",
+    "constant", "event", "and", "or",  "nand", "nor",  "atleast",
+    "atmost",   "cardinality", "not", "xor", "iff", "imply",
 };
 
 // The children of a gate, copied so that the list may change meanwhile.
@@ -101,6 +102,16 @@ VORNGate* VORNGate::NewNot(VORNModel* model, VORNGate* child) {
   return gate;
 }
 
+VORNGate* VORNGate::NewXor(VORNModel* model, DRUVContainer* list) {
+  return _New(model, XOR, list);
+}
+VORNGate* VORNGate::NewIff(VORNModel* model, DRUVContainer* list) {
+  return _New(model, IFF, list);
+}
+VORNGate* VORNGate::NewImply(VORNModel* model, DRUVContainer* list) {
+  return _New(model, IMPLY, list);
+}
+
 // One node of a copy, without its children.
 static VORNGate* CopyNode(VORNModel* model, VORNGate* gate) {
   switch (gate->GetType()) {
@@ -122,6 +133,12 @@ static VORNGate* CopyNode(VORNModel* model, VORNGate* gate) {
       return VORNGate::NewCardinality(model, gate->GetMin(), gate->GetMax(), nullptr);
     case VORNGate::NOT:
       return VORNGate::NewNot(model, nullptr);
+    case VORNGate::XOR:
+      return VORNGate::NewXor(model, nullptr);
+    case VORNGate::IFF:
+      return VORNGate::NewIff(model, nullptr);
+    case VORNGate::IMPLY:
+      return VORNGate::NewImply(model, nullptr);
     default:
       return VORNGate::NewAnd(model, nullptr);
   }
@@ -215,7 +232,7 @@ int VORNGate::GetMin() const {
     case CARDINALITY:
       return GetAttributeAsInt(MIN, 0);
     default:
-      return 0;  // NAND, NOR, ATMOST, NOT
+      return 0;  // NAND, NOR, ATMOST, NOT, XOR, IFF, IMPLY
   }
 }
 
@@ -236,7 +253,7 @@ int VORNGate::GetMax() const {
     case CARDINALITY:
       return GetAttributeAsInt(MAX, 0);
     default:
-      return 0;  // NOR, NOT
+      return 0;  // NOR, NOT, XOR, IFF, IMPLY
   }
 }
 
@@ -303,6 +320,36 @@ int VORNGate::_ComputeLocalValue() {
     int value = static_cast<VORNGate*>(cell->GetItem())->value_;
     if (value == VORNEvent::VALUE_TRUE) ++trueCount;
     if (value == VORNEvent::VALUE_TRUE || value == VORNEvent::VALUE_UNDETERMINED) ++possibleCount;
+  }
+  switch (GetType()) {
+    case XOR:
+    case IFF: {
+      if (possibleCount != trueCount) {
+        value_ = VORNEvent::VALUE_UNDETERMINED;
+        return value_;
+      }
+      int falseCount = GetNumberOfChildren() - trueCount;
+      bool value = GetType() == XOR ? trueCount % 2 == 1 : falseCount % 2 == 0;
+      value_ = value ? VORNEvent::VALUE_TRUE : VORNEvent::VALUE_FALSE;
+      return value_;
+    }
+    case IMPLY: {
+      // A missing child reads as false.
+      VORNGate* premise = GetChild(1);
+      VORNGate* conclusion = GetChild(2);
+      int p = premise != nullptr ? premise->value_ : VORNEvent::VALUE_FALSE;
+      int q = conclusion != nullptr ? conclusion->value_ : VORNEvent::VALUE_FALSE;
+      if (p == VORNEvent::VALUE_FALSE || q == VORNEvent::VALUE_TRUE) {
+        value_ = VORNEvent::VALUE_TRUE;
+      } else if (p == VORNEvent::VALUE_TRUE && q == VORNEvent::VALUE_FALSE) {
+        value_ = VORNEvent::VALUE_FALSE;
+      } else {
+        value_ = VORNEvent::VALUE_UNDETERMINED;
+      }
+      return value_;
+    }
+    default:
+      break;
   }
   int min = GetMin();
   int max = GetMax();

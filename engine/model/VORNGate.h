@@ -15,6 +15,14 @@
 //   7 ATMOST       any              0, attribute MAX
 //   8 CARDINALITY  any              attribute MIN, attribute MAX
 //   9 NOT          one              0, 0
+//  10 XOR          two              (not a count: true when exactly one is)
+//  11 IFF          two              (not a count: true when both or none are)
+//  12 IMPLY        two              (not a count: true unless the first is
+//                                   true and the second false)
+//
+// XOR, IFF and IMPLY are read from models and written back as they were;
+// the rewriting turns them into the connectives above before anything else
+// looks at a formula (VORNRewriter::NormalizeConnectives).
 //
 // Every gate is created by the static factories (or the model's forwards),
 // which set the FUNCTOR attribute to the type's name. A reference registers
@@ -39,8 +47,11 @@ class VORNGate : public VORNBaseExpression {
     ATMOST = 7,
     CARDINALITY = 8,
     NOT = 9,
+    XOR = 10,
+    IFF = 11,
+    IMPLY = 12,
   };
-  static constexpr int NUMBER_OF_TYPES = 10;
+  static constexpr int NUMBER_OF_TYPES = 13;
 
   // Integer attributes of the threshold gates (absent reads as 0).
   static constexpr const char* MIN = "__min__";
@@ -59,6 +70,10 @@ class VORNGate : public VORNBaseExpression {
   static VORNGate* NewCardinality(VORNModel* model, int min, int max, DRUVContainer* list);
   // The child may be null.
   static VORNGate* NewNot(VORNModel* model, VORNGate* child);
+  // Two children are expected: IMPLY reads "the first implies the second".
+  static VORNGate* NewXor(VORNModel* model, DRUVContainer* list);
+  static VORNGate* NewIff(VORNModel* model, DRUVContainer* list);
+  static VORNGate* NewImply(VORNModel* model, DRUVContainer* list);
   // A deep copy: a constant of the same value, a new reference to the same
   // event, or the same connective with the same thresholds over copies of the
   // children. Other attributes are not copied.
@@ -98,6 +113,7 @@ class VORNGate : public VORNBaseExpression {
 
   // The value of a constant (false when unset); false for other types.
   bool GetConstantValue() const;
+  // The bounds of the table above; 0 and 0 for XOR, IFF and IMPLY.
   int GetMin() const;
   int GetMax() const;
   // Only on ATLEAST and CARDINALITY (MIN), ATMOST and CARDINALITY (MAX);
@@ -126,7 +142,12 @@ class VORNGate : public VORNBaseExpression {
   // Three-valued evaluation of the formula (VORNEvent::Value): a constant
   // gives its value, a reference the value of its event, a connective counts
   // its children that are true (T) and not false (P): true when T >= min and
-  // P <= max, false when T > max or P < min, undetermined otherwise. Every
+  // P <= max, false when T > max or P < min, undetermined otherwise. XOR and
+  // IFF are undetermined as soon as a child is; otherwise XOR is true when
+  // an odd number of its children are true, IFF when an even number are
+  // false (with two children: exactly one true; both or none true). IMPLY
+  // is true when its first child is false or its second true, false when
+  // the first is true and the second false, undetermined otherwise. Every
   // node of the formula stores its result; returns this gate's.
   int ComputeValue();
 

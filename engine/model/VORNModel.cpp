@@ -184,6 +184,15 @@ VORNGate* VORNModel::NewCardinality(int min, int max, DRUVContainer* list) {
 VORNGate* VORNModel::NewNot(VORNGate* gate) {
   return VORNGate::NewNot(this, gate);
 }
+VORNGate* VORNModel::NewXor(DRUVContainer* list) {
+  return VORNGate::NewXor(this, list);
+}
+VORNGate* VORNModel::NewIff(DRUVContainer* list) {
+  return VORNGate::NewIff(this, list);
+}
+VORNGate* VORNModel::NewImply(DRUVContainer* list) {
+  return VORNGate::NewImply(this, list);
+}
 VORNGate* VORNModel::CopyGate(VORNGate* gate) {
   return VORNGate::Copy(this, gate);
 }

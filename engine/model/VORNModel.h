@@ -90,6 +90,9 @@ class VORNModel {
   VORNGate* NewAtMost(int max, DRUVContainer* list);
   VORNGate* NewCardinality(int min, int max, DRUVContainer* list);
   VORNGate* NewNot(VORNGate* gate);
+  VORNGate* NewXor(DRUVContainer* list);
+  VORNGate* NewIff(DRUVContainer* list);
+  VORNGate* NewImply(DRUVContainer* list);
   VORNGate* CopyGate(VORNGate* gate);
   void DeleteGate(VORNGate* gate);
   void DeleteChildOfGate(VORNGate* gate, VORNGate* child);

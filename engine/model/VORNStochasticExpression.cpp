@@ -279,6 +279,11 @@ VORNStochasticExpression* VORNStochasticExpression::Copy(VORNStochasticModel* mo
       return New(model, expression->value_.ToDouble());
     default: {
       VORNStochasticExpression* copy = _New(model, expression->GetType());
+      // The name it was read under, when that is another name of its type.
+      const char* name = expression->GetAttributeAsString(FUNCTOR, nullptr);
+      if (name != nullptr && std::strcmp(name, GetFunctor(expression->GetType())) != 0) {
+        copy->SetAttribute(FUNCTOR, name);
+      }
       ForEachChild(expression, [model, copy](VORNStochasticExpression* child) {
         copy->AddChild(Copy(model, child));
       });
@@ -309,6 +314,7 @@ int VORNStochasticExpression::GetType(const char* name) {
   for (int type = 0; type < NUMBER_OF_TYPES; ++type) {
     if (std::strcmp(_FUNCTORS[type], name) == 0) return type;
   }
+  if (std::strcmp(name, SYSTEM_MISSION_TIME) == 0) return MISSION_TIME;
   return -1;
 }
 

@@ -23,7 +23,11 @@
 // value or drawn. Values of new expressions are nil.
 //
 // Created by the static factories (or VORNStochasticModel's forwards), which
-// set the FUNCTOR attribute; a parameter reference registers in the
+// set the FUNCTOR attribute to the type's name. A type may have another name
+// in the model format ("system-mission-time" for the mission time): an
+// expression read under it keeps that name as its FUNCTOR, so that it is
+// written back as it was read, and copies keep it too. A parameter
+// reference registers in the
 // parameter's occurrences and leaves them when deleted. Counted as
 // "VORNStochasticExpression".
 
@@ -142,8 +146,11 @@ class VORNStochasticExpression : public VORNBaseExpression {
 
   // ---- Types -------------------------------------------------------------------------
   int GetType() const { return VORNBaseExpression::GetType(); }
-  // The code of a type name; -1 when absent.
+  // The code of a type name, or of another name of a type
+  // (SYSTEM_MISSION_TIME); -1 when absent.
   static int GetType(const char* name);
+  // The other name of MISSION_TIME.
+  static constexpr const char* SYSTEM_MISSION_TIME = "system-mission-time";
   // The name of a code; null outside the table.
   static const char* GetFunctor(int type);
   // Whether the type accepts n arguments.

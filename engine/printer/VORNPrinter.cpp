@@ -162,10 +162,12 @@ DRUVXMLNode* NewGateElement(VORNGate* gate) {
   return element;
 }
 
-// One stochastic expression as an element, without its arguments.
+// One stochastic expression as an element, without its arguments; named as
+// it was read ("system-mission-time" stays so).
 DRUVXMLNode* NewExpressionElement(VORNStochasticExpression* expression) {
-  DRUVXMLNode* element =
-      DRUVXMLNode::NewNode(VORNStochasticExpression::GetFunctor(expression->GetType()));
+  const char* functor = VORNStochasticExpression::GetFunctor(expression->GetType());
+  DRUVXMLNode* element = DRUVXMLNode::NewNode(
+      expression->GetAttributeAsString(VORNStochasticExpression::FUNCTOR, functor));
   switch (expression->GetType()) {
     case VORNStochasticExpression::PARAMETER: {
       VORNStochasticVariable* parameter = expression->GetReferencedVariable();

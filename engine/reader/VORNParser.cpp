@@ -12,7 +12,11 @@
 #include "engine/model/VORNModel.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "engine/reader/VORNNameResolver.h"
+#include "engine/rewriter/VORNPTManager.h"
+#include "engine/rewriter/VORNPTNode.h"
 #include "support/core/DRUVAVLTreeCursor.h"
+#include "support/core/DRUVAttributeList.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
 #include "support/core/DRUVMemoryManager.h"
@@ -44,8 +48,23 @@ const Reference kReferences[] = {
 };
 
 // Formula elements besides the references.
-const char* const kConnectives[] = {"and", "or",          "nand", "nor",     "atleast",
-                                    "atmost", "cardinality", "not", "constant"};
+const char* const kConnectives[] = {"and",         "or",  "nand",     "nor", "atleast", "atmost",
+                                    "cardinality", "not", "constant", "xor", "iff",     "imply"};
+
+// Where a container child is read: what each kind of container holds.
+enum Container { ROOT, FAULT_TREE, COMPONENT, MODEL_DATA };
+
+// String attributes the engine reads or sets on events, parameters and CCF
+// groups with a meaning of its own: an element of "attributes" by one of
+// these names is not kept, as it would stand for something else. Names
+// that start with two underscores are the engine's too.
+const char* const kOwnAttributes[] = {"label",
+                                      "unit",
+                                      "riskspectrum:model",
+                                      "riskspectrum:type",
+                                      VORNPTNode::PTLIST,
+                                      VORNPTNode::PTINDEX,
+                                      VORNPTManager::PTMIXED};
 
 // ---- Messages ------------------------------------------------------------------------------
 // Their wording (spelling slips included) is what scripts and users already
@@ -80,6 +99,8 @@ const char* const kUsedAsBasicEvent = "Event %s already used/declared as a basic
 const char* const kUsedAsHouseEvent = "Event %s already used/declared as a house event";
 const char* const kUnknowConstruct = "Unknow construct";
 const char* const kWrongNumberOfChildren = "Wrong number of children";
+const char* const kTwoChildren = "Wrong number of children: \"%s\" takes exactly two formulas";
+const char* const kUnknownRole = "Unknown role \"%s\": \"public\" or \"private\" expected";
 const char* const kNotAProbabilityDistribution = "Not a probability distribution";
 const char* const kWrongNumberOfArguments = "Wrong number of arguments";
 const char* const kMissingParameterDefinition = "Missing parameter definition";
@@ -116,12 +137,16 @@ int CountMemberAndFactorElements(DRUVXMLNode* group) {
 }
 }  // namespace
 
-VORNParser::VORNParser(VORNInterpreter* interpreter) : interpreter_(interpreter) {
+VORNParser::VORNParser(VORNInterpreter* interpreter)
+    : interpreter_(interpreter), resolver_(new VORNNameResolver()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
   UpdateOptionCenter();
 }
 
-VORNParser::~VORNParser() { DRUVMemoryManager::TraceDelete(this, kClassName); }
+VORNParser::~VORNParser() {
+  delete resolver_;
+  DRUVMemoryManager::TraceDelete(this, kClassName);
+}
 
 void VORNParser::UpdateOptionCenter() {
   optionCenter_ = interpreter_ != nullptr ? interpreter_->GetOptionCenter() : nullptr;
@@ -183,33 +208,67 @@ void VORNParser::_DownloadModel(int& error, DRUVXMLDocument* document, VORNModel
     return;
   }
   if (root->IsNodeOfName(kFormatRoot)) model->SetFormat(kFormatRoot);
+  // The names that the fault trees and components declare are listed first:
+  // a reference may come before the definition it names.
+  resolver_->Declare(root);
   for (DRUVXMLNode* child = root->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    _DownloadContainerChild(error, child, model, true, true);
+    _DownloadContainerChild(error, child, model, ROOT);
   }
+  resolver_->Clear();
 }
 
+// A fault tree is public; without a name, it adds nothing to the paths of
+// what it holds.
 void VORNParser::_DownloadFaultTree(int& error, DRUVXMLNode* node, VORNModel* model) {
+  resolver_->EnterContainer(node);
   for (DRUVXMLNode* child = node->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    _DownloadContainerChild(error, child, model, true, false);
+    _DownloadContainerChild(error, child, model, FAULT_TREE);
   }
+  resolver_->LeaveContainer();
+}
+
+// The resolver knows the component and its role from the declaration of
+// the document; its role is checked here.
+void VORNParser::_DownloadComponent(int& error, DRUVXMLNode* node, VORNModel* model) {
+  const char* name = nullptr;
+  _DownloadAttribute(error, node, "name", name);
+  if (name == nullptr) return;
+  bool isPrivate = false;
+  _DownloadRole(error, node, isPrivate);
+  if (error != 0) return;
+  resolver_->EnterContainer(node);
+  for (DRUVXMLNode* child = node->GetFirstChild(); child != nullptr && error == 0;
+       child = child->GetNextSibling()) {
+    _DownloadContainerChild(error, child, model, COMPONENT);
+  }
+  resolver_->LeaveContainer();
 }
 
 void VORNParser::_DownloadModelData(int& error, DRUVXMLNode* node, VORNModel* model) {
   for (DRUVXMLNode* child = node->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    _DownloadContainerChild(error, child, model, false, false);
+    _DownloadContainerChild(error, child, model, MODEL_DATA);
   }
 }
 
+// Labels and attributes of the root, of fault trees and of components
+// describe no object of the model: they are skipped.
 void VORNParser::_DownloadContainerChild(int& error, DRUVXMLNode* child, VORNModel* model,
-                                         bool gates, bool trees) {
+                                         int container) {
   if (child->IsComment()) return;
-  if (trees && child->IsNodeOfName("define-fault-tree")) {
+  bool root = container == ROOT;
+  bool gates = container != MODEL_DATA;
+  bool components = container == FAULT_TREE || container == COMPONENT;
+  if (root && child->IsNodeOfName("define-fault-tree")) {
     _DownloadFaultTree(error, child, model);
-  } else if (trees && child->IsNodeOfName("model-data")) {
+  } else if (root && child->IsNodeOfName("model-data")) {
     _DownloadModelData(error, child, model);
+  } else if (components && child->IsNodeOfName("define-component")) {
+    _DownloadComponent(error, child, model);
+  } else if (gates && (child->IsNodeOfName("label") || child->IsNodeOfName("attributes"))) {
+    return;
   } else if (gates && child->IsNodeOfName("define-gate")) {
     _DownloadGateDefinition(error, child, model);
   } else if (child->IsNodeOfName("define-basic-event")) {
@@ -231,9 +290,9 @@ void VORNParser::_DownloadContainerChild(int& error, DRUVXMLNode* child, VORNMod
 // check off, a gate definition also replaces what a basic or house event
 // was (SetDefinition makes the event a gate, its distribution stays).
 void VORNParser::_DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNModel* model) {
-  const char* name = nullptr;
-  _DownloadAttribute(error, node, "name", name);
-  if (name == nullptr) return;
+  std::string definedName;
+  if (!_DownloadDefinedName(error, node, definedName)) return;
+  const char* name = definedName.c_str();
   if (!node->HasChild()) {
     _RaiseError(error, kMissingGateDefinition, node);
     return;
@@ -269,6 +328,8 @@ void VORNParser::_DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNMode
     } else if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) event->SetAttribute("label", label);
+    } else if (child->IsNodeOfName("attributes")) {
+      _DownloadAttributes(error, child, event->GetAttributes());
     } else if (!child->IsComment()) {
       _RaiseError(error, kUnknownStructure, child);
     }
@@ -280,9 +341,9 @@ void VORNParser::_DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNMode
 // children, so that each expression read ends up either on the event or
 // deleted.
 void VORNParser::_DownloadBasicEventDefinition(int& error, DRUVXMLNode* node, VORNModel* model) {
-  const char* name = nullptr;
-  _DownloadAttribute(error, node, "name", name);
-  if (name == nullptr) return;
+  std::string definedName;
+  if (!_DownloadDefinedName(error, node, definedName)) return;
+  const char* name = definedName.c_str();
   bool check = _IsOptionOn(VORNOptionCenter::CHECK_EVENT_REDEFINITION);
   VORNEvent* event = model->LookForEvent(name);
   if (event == nullptr) {
@@ -315,6 +376,8 @@ void VORNParser::_DownloadBasicEventDefinition(int& error, DRUVXMLNode* node, VO
     } else if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) event->SetAttribute("label", label);
+    } else if (child->IsNodeOfName("attributes")) {
+      _DownloadAttributes(error, child, event->GetAttributes());
     } else if (!child->IsComment()) {
       _RaiseError(error, kUnknownStructure, child);
     }
@@ -334,9 +397,9 @@ void VORNParser::_DownloadBasicEventDefinition(int& error, DRUVXMLNode* node, VO
 // A house event given its constant is a gate-type event from then on, so a
 // second definition of it meets the "used as a gate" check.
 void VORNParser::_DownloadHouseEventDefinition(int& error, DRUVXMLNode* node, VORNModel* model) {
-  const char* name = nullptr;
-  _DownloadAttribute(error, node, "name", name);
-  if (name == nullptr) return;
+  std::string definedName;
+  if (!_DownloadDefinedName(error, node, definedName)) return;
+  const char* name = definedName.c_str();
   bool check = _IsOptionOn(VORNOptionCenter::CHECK_EVENT_REDEFINITION);
   VORNEvent* event = model->LookForEvent(name);
   if (event == nullptr) {
@@ -366,6 +429,8 @@ void VORNParser::_DownloadHouseEventDefinition(int& error, DRUVXMLNode* node, VO
     } else if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) event->SetAttribute("label", label);
+    } else if (child->IsNodeOfName("attributes")) {
+      _DownloadAttributes(error, child, event->GetAttributes());
     } else if (!child->IsComment()) {
       _RaiseError(error, kUnknownStructure, child);
     }
@@ -399,6 +464,12 @@ void VORNParser::_DownloadGate(int& error, DRUVXMLNode* node, VORNModel* model, 
     gate = model->NewNor(nullptr);
   } else if (node->IsNodeOfName("not")) {
     gate = model->NewNot(nullptr);
+  } else if (node->IsNodeOfName("xor")) {
+    gate = model->NewXor(nullptr);
+  } else if (node->IsNodeOfName("iff")) {
+    gate = model->NewIff(nullptr);
+  } else if (node->IsNodeOfName("imply")) {
+    gate = model->NewImply(nullptr);
   } else if (node->IsNodeOfName("atleast")) {
     int min = 0;
     _DownloadIntegerAttribute(error, node, "min", min);
@@ -438,13 +509,19 @@ void VORNParser::_DownloadGateChildren(int& error, DRUVXMLNode* node, VORNModel*
       _RaiseError(error, kUnknowConstruct, child);
     }
   }
-  if (error == 0 && gate->GetType() == VORNGate::NOT && count != 1) {
+  if (error != 0) return;
+  int type = gate->GetType();
+  if (type == VORNGate::NOT && count != 1) {
     _RaiseError(error, kWrongNumberOfChildren, node);
+  } else if ((type == VORNGate::XOR || type == VORNGate::IFF || type == VORNGate::IMPLY) &&
+             count != 2) {
+    _RaiseError(error, kTwoChildren, node->GetName(), node);
   }
 }
 
 // A reference says what the event is when nothing did before ("event" says
-// nothing); it may never contradict a known kind, whatever the options.
+// nothing, unless its "type" attribute names one of the other three
+// elements); it may never contradict a known kind, whatever the options.
 void VORNParser::_DownloadEvent(int& error, DRUVXMLNode* node, VORNModel* model, VORNGate*& gate) {
   gate = nullptr;
   int type = -1;
@@ -455,9 +532,18 @@ void VORNParser::_DownloadEvent(int& error, DRUVXMLNode* node, VORNModel* model,
     _RaiseError(error, kIllFormedEvent, node);
     return;
   }
-  const char* name = nullptr;
-  _DownloadAttribute(error, node, "name", name);
-  if (name == nullptr) return;
+  const char* written = nullptr;
+  _DownloadAttribute(error, node, "name", written);
+  if (written == nullptr) return;
+  if (type == VORNEvent::UNKNOWN) {
+    const char* kind = node->GetAttributeValue("type");
+    for (const Reference& reference : kReferences) {
+      if (kind != nullptr && std::strcmp(kind, reference.name) == 0) type = reference.type;
+    }
+  }
+  std::string resolved;
+  if (!_ResolveReference(error, node, model, VORNNameResolver::EVENT, written, resolved)) return;
+  const char* name = resolved.c_str();
   VORNEvent* event = model->LookForEvent(name);
   if (event == nullptr) {
     event = model->AddEvent(name, type);
@@ -477,9 +563,9 @@ void VORNParser::_DownloadEvent(int& error, DRUVXMLNode* node, VORNModel* model,
 // ---- Parameters and expressions --------------------------------------------------------
 
 void VORNParser::_DownloadParameterDefinition(int& error, DRUVXMLNode* node, VORNModel* model) {
-  const char* name = nullptr;
-  _DownloadAttribute(error, node, "name", name);
-  if (name == nullptr) return;
+  std::string definedName;
+  if (!_DownloadDefinedName(error, node, definedName)) return;
+  const char* name = definedName.c_str();
   if (!node->HasChild()) {
     _RaiseError(error, kMissingParameterDefinition, node);
     return;
@@ -511,6 +597,8 @@ void VORNParser::_DownloadParameterDefinition(int& error, DRUVXMLNode* node, VOR
     } else if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) parameter->SetAttribute("label", label);
+    } else if (child->IsNodeOfName("attributes")) {
+      _DownloadAttributes(error, child, parameter->GetAttributes());
     } else if (!child->IsComment()) {
       _RaiseError(error, kUnknownStructure, child);
     }
@@ -528,11 +616,13 @@ void VORNParser::_DownloadProbabilityDistribution(int& error, DRUVXMLNode* node,
       _RaiseError(error, kNotAProbabilityDistribution, node);
       return;
     case VORNStochasticExpression::PARAMETER: {
-      const char* name = nullptr;
-      _DownloadAttribute(error, node, "name", name);
-      if (name == nullptr) return;
-      VORNStochasticVariable* parameter = model->LookForParameter(name);
-      if (parameter == nullptr) parameter = model->AddParameter(name);
+      const char* written = nullptr;
+      _DownloadAttribute(error, node, "name", written);
+      if (written == nullptr) return;
+      std::string name;
+      if (!_ResolveReference(error, node, model, VORNNameResolver::PARAMETER, written, name)) return;
+      VORNStochasticVariable* parameter = model->LookForParameter(name.c_str());
+      if (parameter == nullptr) parameter = model->AddParameter(name.c_str());
       expression = model->NewStochasticExpression(parameter);
       return;
     }
@@ -556,6 +646,10 @@ void VORNParser::_DownloadProbabilityDistribution(int& error, DRUVXMLNode* node,
     }
     default:
       expression = model->NewStochasticExpression(type, static_cast<DRUVContainer*>(nullptr));
+      // Read under another name of its type, it keeps that name.
+      if (std::strcmp(node->GetName(), VORNStochasticExpression::GetFunctor(type)) != 0) {
+        expression->SetAttribute(VORNStochasticExpression::FUNCTOR, node->GetName());
+      }
       _DownloadProbabilityDistributionChildren(error, node, model, expression);
       return;
   }
@@ -636,6 +730,8 @@ void VORNParser::_DownloadCCFGroupDefinition(int& error, DRUVXMLNode* node, VORN
     if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) group->SetAttribute("label", label);
+    } else if (child->IsNodeOfName("attributes")) {
+      _DownloadAttributes(error, child, group->GetAttributes());
     } else if (child->IsNodeOfName("members")) {
       _DownloadCCFGroupMembers(error, child, model, group);
     } else if (child->IsNodeOfName("factor")) {
@@ -698,9 +794,12 @@ void VORNParser::_DownloadCCFGroupMember(int& error, DRUVXMLNode* node, VORNMode
     _RaiseError(error, kIllFormedMember, node);
     return;
   }
-  const char* name = nullptr;
-  _DownloadAttribute(error, node, "name", name);
-  if (name == nullptr) return;
+  const char* written = nullptr;
+  _DownloadAttribute(error, node, "name", written);
+  if (written == nullptr) return;
+  std::string resolved;
+  if (!_ResolveReference(error, node, model, VORNNameResolver::EVENT, written, resolved)) return;
+  const char* name = resolved.c_str();
   VORNEvent* member = model->LookForEvent(name);
   if (member == nullptr) {
     member = model->AddEvent(name, VORNEvent::BASIC_EVENT);
@@ -812,6 +911,81 @@ void VORNParser::_DownloadBooleanAttribute(int& error, DRUVXMLNode* node, const 
     _RaiseError(error, kNotABoolean, attribute->GetValue(), node);
   } else {
     value = attribute->GetValueAsBool();
+  }
+}
+
+// ---- Names, roles and attributes -----------------------------------------------------------
+
+// Inside a fault tree or a component, the role says whether the element is
+// private; elsewhere it is not read and every element is public.
+bool VORNParser::_DownloadDefinedName(int& error, DRUVXMLNode* node, std::string& name) {
+  const char* written = nullptr;
+  _DownloadAttribute(error, node, "name", written);
+  if (written == nullptr) return false;
+  bool isPrivate = false;
+  if (resolver_->IsInsideContainer()) {
+    _DownloadRole(error, node, isPrivate);
+    if (error != 0) return false;
+  }
+  name = resolver_->GetDefinedName(written, isPrivate);
+  return true;
+}
+
+void VORNParser::_DownloadRole(int& error, DRUVXMLNode* node, bool& isPrivate) {
+  switch (VORNNameResolver::GetRole(node)) {
+    case VORNNameResolver::PUBLIC:
+      isPrivate = false;
+      break;
+    case VORNNameResolver::PRIVATE:
+      isPrivate = true;
+      break;
+    case VORNNameResolver::UNKNOWN_ROLE:
+      _RaiseError(error, kUnknownRole, node->GetAttributeValue("role"), node);
+      break;
+    default:
+      isPrivate = resolver_->IsPrivateByDefault();
+      break;
+  }
+}
+
+// A reference by name to a private element of a container it is not in
+// would silently name another, undefined, element; a public element of
+// that name that an earlier document gave the model is what it names.
+bool VORNParser::_ResolveReference(int& error, DRUVXMLNode* node, VORNModel* model, int kind,
+                                   const char* written, std::string& name) {
+  name = resolver_->Resolve(kind, written);
+  std::string paths;
+  std::string containers;
+  if (name != written || !resolver_->IsHidden(kind, written, paths, containers)) return true;
+  bool known = kind == VORNNameResolver::EVENT ? model->LookForEvent(written) != nullptr
+                                               : model->LookForParameter(written) != nullptr;
+  if (known) return true;
+  std::string text = kind == VORNNameResolver::EVENT ? "Event " : "Parameter ";
+  text.append(written).append(" is private to ").append(containers);
+  text.append(": refer to it here by its path ").append(paths);
+  _RaiseError(error, text.c_str(), node);
+  return false;
+}
+
+// Each "attribute" child (attributes "name" and "value" required, "type"
+// ignored) becomes a string attribute of the object, except those named
+// like the engine's own.
+void VORNParser::_DownloadAttributes(int& error, DRUVXMLNode* node, DRUVAttributeList* attributes) {
+  for (DRUVXMLNode* child = node->GetFirstChild(); child != nullptr && error == 0;
+       child = child->GetNextSibling()) {
+    if (child->IsComment()) continue;
+    if (!child->IsNodeOfName("attribute")) {
+      _RaiseError(error, kUnknownStructure, child);
+      break;
+    }
+    const char* name = nullptr;
+    const char* value = nullptr;
+    _DownloadAttribute(error, child, "name", name);
+    if (error == 0) _DownloadAttribute(error, child, "value", value);
+    if (error != 0) break;
+    bool own = std::strncmp(name, "__", 2) == 0;
+    for (const char* reserved : kOwnAttributes) own = own || std::strcmp(name, reserved) == 0;
+    if (!own) attributes->SetValueOfAttribute(name, value);
   }
 }
 

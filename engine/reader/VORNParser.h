@@ -13,22 +13,40 @@
 //                 model's format to "riskspectrum:opsa-mef"), holding
 //                 fault trees, model data and definitions in any order
 //   fault tree    "define-fault-tree": gate, basic event, house event,
-//                 parameter and CCF group definitions, straight into the model
-//   model data    "model-data": the same without gate definitions
+//                 parameter and CCF group definitions, straight into the
+//                 model, and components
+//   component     "define-component" name role, in a fault tree or a
+//                 component: the same as a fault tree. Fault trees and
+//                 components are containers: an element declared in one
+//                 is private or public (its "role", else that of its
+//                 innermost container; a fault tree is public), a private
+//                 element is named in the model by its full path
+//                 ("tree.component.name"), and references are resolved as
+//                 VORNNameResolver says
+//   model data    "model-data": the same as the root without fault trees,
+//                 model data and gate definitions
 //   definitions   "define-gate" (one formula), "define-basic-event" (exactly
 //                 one distribution; "riskspectrum:model" may only be
 //                 "probability"), "define-house-event" (at most one
 //                 "constant"), "define-parameter" (one expression; "unit" and
 //                 "riskspectrum:type" kept as string attributes),
 //                 "define-CCF-group" (see below); each may hold "label"
-//                 elements, whose text becomes the string attribute "label"
+//                 elements, whose text becomes the string attribute "label",
+//                 and "attributes" elements, whose "attribute" name value
+//                 elements become string attributes (except names the
+//                 engine gives a meaning of its own)
+//   labels        "label" and "attributes" of the root, of fault trees and
+//                 of components are skipped
 //   formulas      "and", "or", "nand", "nor" (any number of formulas), "not"
-//                 (exactly one), "atleast" min, "atmost" max, "cardinality"
-//                 min max, "constant" value, and the references "event",
-//                 "gate", "basic-event", "house-event" name
+//                 (exactly one), "xor", "iff", "imply" (exactly two),
+//                 "atleast" min, "atmost" max, "cardinality" min max,
+//                 "constant" value, and the references "event" (whose
+//                 "type", "gate", "basic-event" or "house-event", reads as
+//                 that element), "gate", "basic-event", "house-event" name
 //   expressions   "parameter" name (created undefined when unknown), "bool",
-//                 "int", "float" value, and every other name of
-//                 VORNStochasticExpression with its arguments as children
+//                 "int", "float" value, "system-mission-time" (the mission
+//                 time, written back under that name), and every other name
+//                 of VORNStochasticExpression with its arguments as children
 //   CCF groups    name, model ("beta-factor", "MGL", "alpha-factor",
 //                 "phi-factor"); children in any order: "members" (events or
 //                 basic events, at least two per element), "distribution",
@@ -63,9 +81,11 @@
 // Counted as "VORNParser".
 
 #include <cstdio>
+#include <string>
 
 #include "support/xml/DRUVXMLParser.h"
 
+class DRUVAttributeList;
 class DRUVXMLDocument;
 class DRUVXMLNode;
 class VORNCCFGroup;
@@ -73,6 +93,7 @@ class VORNEvent;
 class VORNGate;
 class VORNInterpreter;
 class VORNModel;
+class VORNNameResolver;
 class VORNOptionCenter;
 class VORNStochasticExpression;
 
@@ -107,10 +128,11 @@ class VORNParser : public DRUVXMLParser {
   void _DownloadModel(int& error, DRUVXMLDocument* document, VORNModel* model);
   void _DownloadFaultTree(int& error, DRUVXMLNode* node, VORNModel* model);
   void _DownloadModelData(int& error, DRUVXMLNode* node, VORNModel* model);
-  // One child of a root, fault tree or model data; the ones not allowed
-  // there are "Unknown construct".
-  void _DownloadContainerChild(int& error, DRUVXMLNode* child, VORNModel* model, bool gates,
-                               bool trees);
+  void _DownloadComponent(int& error, DRUVXMLNode* node, VORNModel* model);
+  // One child of the root, a fault tree, a component or model data (the
+  // container, a value of the Container enumeration of the source); the
+  // ones not allowed there are "Unknown construct".
+  void _DownloadContainerChild(int& error, DRUVXMLNode* child, VORNModel* model, int container);
 
   // ---- Events and gates ----------------------------------------------------------
   void _DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
@@ -154,6 +176,20 @@ class VORNParser : public DRUVXMLParser {
   // The text of a "label" element (its first child, when that is a text),
   // or null.
   static const char* _GetLabel(DRUVXMLNode* node);
+  // The name in the model of the element a definition defines: its "name"
+  // (required), or its full path when it is private. False after an error.
+  bool _DownloadDefinedName(int& error, DRUVXMLNode* node, std::string& name);
+  // Whether the element is private: its "role", or the default of the
+  // container it is in; a role outside "public" and "private" is an error.
+  void _DownloadRole(int& error, DRUVXMLNode* node, bool& isPrivate);
+  // The name in the model of the event or parameter (VORNNameResolver::Kind)
+  // that a reference written as `written` means where it stands. False
+  // after an error: a private element named from outside its container.
+  bool _ResolveReference(int& error, DRUVXMLNode* node, VORNModel* model, int kind,
+                         const char* written, std::string& name);
+  // The "attribute" elements of an "attributes" element, as string
+  // attributes of the list.
+  void _DownloadAttributes(int& error, DRUVXMLNode* node, DRUVAttributeList* attributes);
 
   // ---- Element kinds ----------------------------------------------------------------
   static bool _TestNodeAsCandidateEvent(DRUVXMLNode* node);
@@ -170,6 +206,8 @@ class VORNParser : public DRUVXMLParser {
 
   VORNInterpreter* interpreter_ = nullptr;    // not owned
   VORNOptionCenter* optionCenter_ = nullptr;  // not owned; set by UpdateOptionCenter
+  // The names of the document being read (owned); empty between documents.
+  VORNNameResolver* resolver_ = nullptr;
   // While a CCF group is read: the number of member elements it holds, an
   // upper bound of the levels it can use. A factor of a higher (or
   // negative) level is never used and is dropped rather than stored, which

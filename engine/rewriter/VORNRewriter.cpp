@@ -81,6 +81,14 @@ VORNEvent* LiteralEvent(VORNGate* gate) {
   return nullptr;
 }
 
+// The negation of a constant or a literal, as a new node: the inverted
+// constant, the reference under a "not", or the reference a "not" holds.
+VORNGate* Negation(VORNModel* model, VORNGate* literal) {
+  if (literal->IsConstant()) return model->NewConstant(!literal->GetConstantValue());
+  if (literal->IsNegation()) return model->CopyGate(FirstChild(literal));
+  return model->NewNot(model->CopyGate(literal));
+}
+
 // After constant propagation, an "and", "or" or "atleast" left with a single
 // child is one that gives way to that child.
 bool GivesWayToItsChild(const VORNGate* gate) {
@@ -221,6 +229,13 @@ void VORNRewriter::_NormalizeNode(VORNModel* model, VORNGate* node) {
     case VORNGate::CARDINALITY:
       _NormalizeCardinality(model, node);
       break;
+    case VORNGate::XOR:
+    case VORNGate::IFF:
+      _NormalizeEquivalence(model, node);
+      break;
+    case VORNGate::IMPLY:
+      _NormalizeImplication(model, node);
+      break;
     default:
       break;
   }
@@ -258,20 +273,84 @@ void VORNRewriter::_NormalizeCardinality(VORNModel* model, VORNGate* node) {
 void VORNRewriter::_NegateChildren(VORNModel* model, VORNGate* node) {
   DRUVListCursor cursor(node->GetChildren());
   for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem(); cursor.Increment()) {
-    auto* child = static_cast<VORNGate*>(cursor.GetItem());
-    if (child->IsConstant()) {
-      child->SetAttribute(VORNGate::VALUE, !child->GetConstantValue());
-    } else if (child->IsNegation() && child->GetNumberOfChildren() == 1) {
-      VORNGate* negated = FirstChild(child);
-      child->RemoveChild(negated);
-      node->SubstituteChild(&cursor, negated);
-      delete child;
-    } else {
-      VORNGate* negation = model->NewNot(nullptr);
-      node->SubstituteChild(&cursor, negation);
-      negation->AddChild(child);
-    }
+    _NegateChild(model, node, cursor);
   }
+}
+
+void VORNRewriter::_NegateChild(VORNModel* model, VORNGate* node, DRUVListCursor& cursor) {
+  auto* child = static_cast<VORNGate*>(cursor.GetItem());
+  if (child->IsConstant()) {
+    child->SetAttribute(VORNGate::VALUE, !child->GetConstantValue());
+  } else if (child->IsNegation() && child->GetNumberOfChildren() == 1) {
+    VORNGate* negated = FirstChild(child);
+    child->RemoveChild(negated);
+    node->SubstituteChild(&cursor, negated);
+    delete child;
+  } else {
+    VORNGate* negation = model->NewNot(nullptr);
+    node->SubstituteChild(&cursor, negation);
+    negation->AddChild(child);
+  }
+}
+
+// a implies b is (not a) or b. Another number of arguments than two is
+// left as it is, for the normal-form check to name.
+void VORNRewriter::_NormalizeImplication(VORNModel* model, VORNGate* node) {
+  if (node->GetNumberOfChildren() != 2) return;
+  DRUVListCursor cursor(node->GetChildren());
+  cursor.ResetOnFirstItem();
+  _NegateChild(model, node, cursor);
+  SetKind(node, VORNGate::OR);
+}
+
+// a xor b is (a and not b) or (not a and b); a iff b is (a and b) or
+// (not a and not b). The node becomes the "or" of two generated gates
+// defined by the two "and" terms, so that over literals the result is
+// flat. Each argument is needed twice: a literal or a constant is copied,
+// anything else first becomes the definition of a generated gate that both
+// terms refer to, which keeps the rewriting linear in the size of the
+// formula however deeply these connectives nest. Generated in this order:
+// the gates of the arguments that need one, first argument first, then the
+// gates of the two terms. Another number of arguments than two is left as
+// it is, for the normal-form check to name.
+void VORNRewriter::_NormalizeEquivalence(VORNModel* model, VORNGate* node) {
+  if (node->GetNumberOfChildren() != 2) return;
+  bool equivalence = node->GetType() == VORNGate::IFF;
+  VORNGate* a = _ShareArgument(model, node, FirstChild(node));
+  VORNGate* b = _ShareArgument(model, node, node->GetChild(2));
+  node->RemoveChildren(nullptr);
+  SetKind(node, VORNGate::OR);
+  VORNEvent* firstTerm = GenerateGate(model);
+  VORNEvent* secondTerm = GenerateGate(model);
+  node->AddChild(model->NewEvent(firstTerm));
+  node->AddChild(model->NewEvent(secondTerm));
+  VORNGate* notA = Negation(model, a);
+  VORNGate* notB = Negation(model, b);
+  VORNGate* first = model->NewAnd(nullptr);
+  VORNGate* second = model->NewAnd(nullptr);
+  first->AddChild(a);
+  if (equivalence) {
+    first->AddChild(b);
+    second->AddChild(notA);
+    second->AddChild(notB);
+  } else {
+    first->AddChild(notB);
+    second->AddChild(notA);
+    second->AddChild(b);
+  }
+  firstTerm->SetDefinition(first);
+  secondTerm->SetDefinition(second);
+}
+
+// A child that is neither a constant nor a literal moves to the definition
+// of a generated gate, and a reference to that gate takes its place.
+VORNGate* VORNRewriter::_ShareArgument(VORNModel* model, VORNGate* node, VORNGate* child) {
+  if (child->IsConstant() || child->IsLiteral()) return child;
+  VORNEvent* shared = GenerateGate(model);
+  VORNGate* reference = model->NewEvent(shared);
+  node->SubstituteChild(child, reference);
+  shared->SetDefinition(child);
+  return reference;
 }
 
 // ---- Propagation of constants --------------------------------------------------------------------

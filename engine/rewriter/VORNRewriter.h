@@ -9,7 +9,8 @@
 // The steps, in the order the commands apply them after model completion and
 // the expansion of common cause groups:
 //
-//   NormalizeConnectives   no "nand", "nor", "atmost" or "cardinality" left
+//   NormalizeConnectives   no "nand", "nor", "atmost", "cardinality", "xor",
+//                          "iff" or "imply" left
 //   PropagateConstants     no constant left below a connective
 //   DereferenceVariables   references skip aliases and negations of events
 //   ModularizeSingletons   singleton flags; singleton literals gathered
@@ -41,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+class DRUVListCursor;
 class DRUVStream;
 class VORNEvent;
 class VORNGate;
@@ -69,9 +71,13 @@ class VORNRewriter {
   // "nand" becomes "or" and "nor" "and" over the negated children; "atmost" k
   // of n becomes "atleast" n - k of the negated children; "cardinality" a..b
   // of n becomes the "and" of two generated gates, "atleast" a of the
-  // children and "atleast" n - b of "not" over copies of them. Negating a
-  // child inverts a constant, drops a "not" and wraps anything else in a
-  // "not".
+  // children and "atleast" n - b of "not" over copies of them. "imply" a b
+  // becomes "or" of not a and b. "xor" a b becomes the "or" of two generated
+  // gates, "and" of a and not b and "and" of not a and b; "iff" a b the same
+  // with "and" of a and b and "and" of not a and not b; an argument that is
+  // not a literal or a constant becomes first the definition of a generated
+  // gate, referred to in both places. Negating a child inverts a constant,
+  // drops a "not" and wraps anything else in a "not".
   void NormalizeConnectives(int& error, VORNModel* model, VORNEvent* top);
   // References to events defined by a constant become that constant; then
   // "and", "or", "atleast" and "not" drop their constant children and become
@@ -181,7 +187,14 @@ class VORNRewriter {
   void _NormalizeConnectives(VORNModel* model, VORNGate* root);
   void _NormalizeNode(VORNModel* model, VORNGate* node);
   void _NormalizeCardinality(VORNModel* model, VORNGate* node);
+  void _NormalizeEquivalence(VORNModel* model, VORNGate* node);
+  void _NormalizeImplication(VORNModel* model, VORNGate* node);
+  // The child itself, or the reference to a generated gate that it now
+  // defines (see _NormalizeEquivalence).
+  VORNGate* _ShareArgument(VORNModel* model, VORNGate* node, VORNGate* child);
   void _NegateChildren(VORNModel* model, VORNGate* node);
+  // Negates the cursor's current child of the node in place.
+  void _NegateChild(VORNModel* model, VORNGate* node, DRUVListCursor& cursor);
 
   void _PropagateConstants(VORNGate* root);
   void _PropagateConstantsInNode(VORNGate* node);

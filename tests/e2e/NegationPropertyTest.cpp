@@ -2,9 +2,10 @@
 // with negations: models written as files and run through the engine
 // program (reading, rewriting, modules, grouping, the search, the module
 // expansion, the listing), with "and", "or", "atleast", "nand" and "nor",
-// negated events and gates, shared gates, and cutoffs on the order and on
-// the probability. A set S is a minimal cutset when the top is true with
-// exactly S true and false with any one element of S removed.
+// then also "xor", "iff" and "imply", negated events and gates, shared
+// gates, and cutoffs on the order and on the probability. A set S is a
+// minimal cutset when the top is true with exactly S true and false with
+// any one element of S removed.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,14 @@ struct Child {
   bool negated = false;
 };
 
+// The connectives of two children, the first implying the second for
+// "imply".
+bool IsBinary(const std::string& kind) {
+  return kind == "xor" || kind == "iff" || kind == "imply";
+}
+
 struct Gate {
-  std::string kind;  // and, or, atleast, nand, nor
+  std::string kind;  // and, or, atleast, nand, nor, xor, iff, imply
   int k = 0;         // min of atleast
   std::vector<Child> children;
 };
@@ -41,13 +48,18 @@ struct Tree {
     std::vector<bool> value(gates.size());
     for (int g = static_cast<int>(gates.size()) - 1; g >= 0; --g) {
       int count = 0;
+      std::vector<bool> values;
       for (const Child& c : gates[g].children) {
         bool v = c.gate ? value[c.index] : ((mask >> c.index) & 1) != 0;
+        values.push_back(v != c.negated);
         count += v != c.negated;
       }
       int n = static_cast<int>(gates[g].children.size());
       const std::string& kind = gates[g].kind;
-      value[g] = kind == "and"    ? count == n
+      value[g] = kind == "xor"    ? count == 1
+                 : kind == "iff"  ? count != 1
+                 : kind == "imply" ? !values[0] || values[1]
+                 : kind == "and"  ? count == n
                  : kind == "or"   ? count >= 1
                  : kind == "nand" ? count != n
                  : kind == "nor"  ? count == 0
@@ -96,7 +108,9 @@ struct Tree {
   }
 };
 
-Tree Generate(std::mt19937& rng) {
+// With `binary`, gates other than the top may be "xor", "iff" or "imply"
+// over their first two children.
+Tree Generate(std::mt19937& rng, bool binary = false) {
   auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
   auto chance = [&](double x) { return std::uniform_real_distribution<double>(0, 1)(rng) < x; };
   Tree tree;
@@ -122,6 +136,11 @@ Tree Generate(std::mt19937& rng) {
     int size = static_cast<int>(gate.children.size());
     if (gate.kind == "atleast" && size < 3) gate.kind = "or";
     if (gate.kind == "atleast") gate.k = uniform(2, size - 1);
+    if (binary && g > 0 && size >= 2 && chance(0.5)) {
+      static const char* const twos[] = {"xor", "iff", "imply"};
+      gate.kind = twos[uniform(0, 2)];
+      gate.children.resize(2);
+    }
   }
   // Every gate but the top gets a parent.
   for (int j = 1; j < gates; ++j) {
@@ -129,7 +148,10 @@ Tree Generate(std::mt19937& rng) {
     for (int i = 0; i < j; ++i) {
       for (const Child& c : tree.gates[i].children) referenced = referenced || (c.gate && c.index == j);
     }
-    if (!referenced) tree.gates[uniform(0, j - 1)].children.push_back({j, true, chance(0.3)});
+    if (referenced) continue;
+    int parent = uniform(0, j - 1);
+    while (binary && IsBinary(tree.gates[parent].kind)) parent = uniform(0, j - 1);
+    tree.gates[parent].children.push_back({j, true, chance(0.3)});
   }
   return tree;
 }
@@ -177,11 +199,11 @@ std::vector<std::string> Listed(const std::string& listing, const std::string& o
   return cutsets;
 }
 
-TEST(NegationProperty, TheAnalysisListsTheCutsetsOfTheTruthTable) {
-  std::mt19937 rng(20261217);
-  const int trees = 150;
+// Runs the analysis on that many random trees and compares its cutsets with
+// the oracle's.
+void ExpectTheCutsetsOfTheTruthTable(std::mt19937& rng, int trees, bool binary) {
   for (int t = 0; t < trees; ++t) {
-    Tree tree = Generate(rng);
+    Tree tree = Generate(rng, binary);
     // No cutoff, an order of 0 to 2, or a probability that some cutset may
     // have exactly (a power of 2: kept) or just miss.
     int order = 2147483647;
@@ -220,8 +242,20 @@ TEST(NegationProperty, TheAnalysisListsTheCutsetsOfTheTruthTable) {
     EXPECT_EQ(Listed(work.Read("c.txt"), work.Read("o.txt")), Oracle(tree, order, probability))
         << context;
     EXPECT_FALSE(work.Has("druv-dump.txt")) << context;
-    if (HasFailure()) return;
+    if (::testing::Test::HasFailure()) return;
   }
+}
+
+TEST(NegationProperty, TheAnalysisListsTheCutsetsOfTheTruthTable) {
+  std::mt19937 rng(20261217);
+  ExpectTheCutsetsOfTheTruthTable(rng, 150, false);
+}
+
+// "xor", "iff" and "imply" are rewritten into "and", "or" and negations
+// over generated gates: the cutsets are still those of the truth table.
+TEST(NegationProperty, XorIffAndImplyListTheCutsetsOfTheTruthTable) {
+  std::mt19937 rng(20250307);
+  ExpectTheCutsetsOfTheTruthTable(rng, 150, true);
 }
 
 }  // namespace negation_property_test

@@ -51,6 +51,15 @@ TEST_P(GateValueTest, CountsTrueAndPossibleChildren) {
     case VORNGate::NOR:
       gate = model->NewNor(&children);
       break;
+    case VORNGate::XOR:
+      gate = model->NewXor(&children);
+      break;
+    case VORNGate::IFF:
+      gate = model->NewIff(&children);
+      break;
+    case VORNGate::IMPLY:
+      gate = model->NewImply(&children);
+      break;
     default:
       gate = model->NewAnd(&children);
       break;
@@ -74,7 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"atleast_open", VORNGate::ATLEAST, 2, {T, U, F}, U},
                       ValueCase{"atleast_reached", VORNGate::ATLEAST, 2, {T, T, U}, T},
                       ValueCase{"atmost_exceeded", VORNGate::ATMOST, 1, {T, T, F}, F},
-                      ValueCase{"atmost_held", VORNGate::ATMOST, 1, {F, U, F}, T}),
+                      ValueCase{"atmost_held", VORNGate::ATMOST, 1, {F, U, F}, T},
+                      // Not counts: decided by which children are true.
+                      ValueCase{"xor_one_true", VORNGate::XOR, 0, {F, T}, T},
+                      ValueCase{"xor_both_true", VORNGate::XOR, 0, {T, T}, F},
+                      ValueCase{"xor_undetermined", VORNGate::XOR, 0, {T, U}, U},
+                      ValueCase{"iff_both_false", VORNGate::IFF, 0, {F, F}, T},
+                      ValueCase{"iff_one_true", VORNGate::IFF, 0, {T, F}, F},
+                      ValueCase{"iff_undetermined", VORNGate::IFF, 0, {U, F}, U},
+                      ValueCase{"imply_false_premise", VORNGate::IMPLY, 0, {F, U}, T},
+                      ValueCase{"imply_true_conclusion", VORNGate::IMPLY, 0, {U, T}, T},
+                      ValueCase{"imply_broken", VORNGate::IMPLY, 0, {T, F}, F},
+                      ValueCase{"imply_open", VORNGate::IMPLY, 0, {T, U}, U}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, ThresholdsFollowTheTypeTable) {
@@ -102,7 +122,9 @@ TEST_F(ModelTest, ThresholdsFollowTheTypeTable) {
 TEST_F(ModelTest, FunctorNamesAndShapeTests) {
   EXPECT_EQ(VORNGate::GetType("cardinality"), VORNGate::CARDINALITY);
   EXPECT_EQ(VORNGate::GetType("basic-event"), VORNGate::EVENT);
-  EXPECT_EQ(VORNGate::GetType("xor"), -1);
+  EXPECT_EQ(VORNGate::GetType("xor"), VORNGate::XOR);
+  EXPECT_EQ(VORNGate::GetType("imply"), VORNGate::IMPLY);
+  EXPECT_EQ(VORNGate::GetType("inhibit"), -1);
   EXPECT_STREQ(VORNGate::GetFunctor(VORNGate::NOT), "not");
 
   Define("G", And({Ref("A")}));
@@ -137,6 +159,29 @@ TEST_F(ModelTest, CopiesAreDeepWithNewReferences) {
   EXPECT_EQ(model->LookForEvent("A")->GetNumberOfOccurrences(), 2);
   EXPECT_TRUE(copy->GetChild(2)->GetChild(1)->IsConstantTrue());
   EXPECT_EQ(copy->GetChild(2)->GetParent(), copy);
+
+  model->DeleteGate(copy);
+  model->DeleteGate(original);
+}
+
+// The connectives that are not counts keep their kind and their order.
+TEST_F(ModelTest, CopiesKeepTheConnectivesThatAreNotCounts) {
+  DRUVList children;
+  children.InsertItem(Ref("A"));
+  children.InsertItem(model->NewXor(nullptr));
+  VORNGate* original = model->NewImply(&children);
+  original->GetChild(2)->AddChild(Ref("B"));
+  original->GetChild(2)->AddChild(model->NewIff(nullptr));
+
+  VORNGate* copy = model->CopyGate(original);
+  EXPECT_EQ(copy->GetType(), VORNGate::IMPLY);
+  EXPECT_STREQ(copy->GetAttributeAsString(VORNGate::FUNCTOR, nullptr), "imply");
+  ASSERT_EQ(copy->GetNumberOfChildren(), 2);
+  EXPECT_EQ(copy->GetChild(1)->GetReferencedEvent(), model->LookForEvent("A"));
+  EXPECT_EQ(copy->GetChild(2)->GetType(), VORNGate::XOR);
+  EXPECT_EQ(copy->GetChild(2)->GetChild(2)->GetType(), VORNGate::IFF);
+  EXPECT_EQ(copy->GetMin(), 0);
+  EXPECT_EQ(copy->GetMax(), 0);
 
   model->DeleteGate(copy);
   model->DeleteGate(original);

@@ -399,6 +399,22 @@ TEST_F(StochasticTest, CopiesHaveTheSameShapeAndNilValues) {
   EXPECT_EQ(p->GetNumberOfOccurrences(), 0);
 }
 
+// "system-mission-time" is the mission time under another name: the same
+// type and value, and the name it was given is kept by copies.
+TEST_F(StochasticTest, TheSystemMissionTimeIsTheMissionTimeUnderItsOwnName) {
+  EXPECT_EQ(S::GetType("system-mission-time"), S::MISSION_TIME);
+  EXPECT_STREQ(S::GetFunctor(S::MISSION_TIME), "mission-time");
+  S* time = Time();
+  time->SetAttribute(S::FUNCTOR, S::SYSTEM_MISSION_TIME);
+  S* original = Expr(S::EXPONENTIAL, {Real(0.5), time});
+  S* copy = model->CopyStochasticExpression(original);
+  EXPECT_STREQ(copy->GetChild(2)->GetAttributeAsString(S::FUNCTOR, nullptr), "system-mission-time");
+  EXPECT_STREQ(copy->GetAttributeAsString(S::FUNCTOR, nullptr), "exponential");
+  EXPECT_TRUE(copy->IsTimeDependent());
+  EXPECT_DOUBLE_EQ(ValueAt(copy, 2), 1 - std::exp(-1.0));
+  model->DeleteStochasticExpression(original);
+}
+
 TEST(StochasticTypes, NamesAndArgumentCounts) {
   for (int type = 0; type < S::NUMBER_OF_TYPES; ++type) {
     ASSERT_NE(S::GetFunctor(type), nullptr) << type;

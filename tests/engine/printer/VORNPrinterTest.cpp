@@ -133,6 +133,54 @@ TEST_F(VORNPrinterTest, DefinitionsThatWouldSayNothingMoreAreLeftOut) {
                           "</open-psa>\n");
 }
 
+// "xor", "iff", "imply" and the system mission time are written as they
+// were read, not as what the rewriting makes of them.
+TEST_F(VORNPrinterTest, ConnectivesAndNamesAreWrittenAsRead) {
+  VORNGate* xorGate = model->NewXor(nullptr);
+  xorGate->AddChild(Ref("a"));
+  xorGate->AddChild(model->NewNot(Ref("b")));
+  VORNGate* implyGate = model->NewImply(nullptr);
+  implyGate->AddChild(xorGate);
+  implyGate->AddChild(Ref("c"));
+  VORNGate* iffGate = model->NewIff(nullptr);
+  iffGate->AddChild(implyGate);
+  iffGate->AddChild(model->NewConstant(true));
+  Define("top", iffGate);
+  VORNStochasticExpression* time = Time();
+  time->SetAttribute(VORNStochasticExpression::FUNCTOR, VORNStochasticExpression::SYSTEM_MISSION_TIME);
+  Event("a")->SetProbabilityDistribution(Expr(VORNStochasticExpression::EXPONENTIAL, {Real(0.5), time}));
+  Event("b")->SetProbabilityDistribution(Expr(VORNStochasticExpression::EXPONENTIAL, {Real(0.5), Time()}));
+  EXPECT_EQ(Export(), kHeader +
+                          "<open-psa >\n"
+                          "  <define-gate name=\"top\" >\n"
+                          "    <iff >\n"
+                          "      <imply >\n"
+                          "        <xor >\n"
+                          "          <basic-event name=\"a\" />\n"
+                          "          <not >\n"
+                          "            <basic-event name=\"b\" />\n"
+                          "          </not>\n"
+                          "        </xor>\n"
+                          "        <basic-event name=\"c\" />\n"
+                          "      </imply>\n"
+                          "      <constant value=\"true\" />\n"
+                          "    </iff>\n"
+                          "  </define-gate>\n"
+                          "  <define-basic-event name=\"a\" >\n"
+                          "    <exponential >\n"
+                          "      <float value=\"0.5\" />\n"
+                          "      <system-mission-time />\n"
+                          "    </exponential>\n"
+                          "  </define-basic-event>\n"
+                          "  <define-basic-event name=\"b\" >\n"
+                          "    <exponential >\n"
+                          "      <float value=\"0.5\" />\n"
+                          "      <mission-time />\n"
+                          "    </exponential>\n"
+                          "  </define-basic-event>\n"
+                          "</open-psa>\n");
+}
+
 TEST_F(VORNPrinterTest, GroupsWriteTheFactorsTheirModelReads) {
   auto* mgl = new VORNCCFGroup(model, VORNCCFGroup::MGL, "mgl");
   for (const char* name : {"a", "b", "c"}) mgl->AddMember(Event(name));

@@ -168,7 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"gate_definition_then_basic_reference", "<define-fault-tree>" "<define-gate name=\"X\"><and/></define-gate>" REF("basic-event") "</define-fault-tree>", 0, "Event X already used/declared as a gate"},
         KindCase{"basic_definition_then_house_reference", "<define-basic-event name=\"X\"><float value=\"0.1\"/></define-basic-event>" REF("house-event"), 0, "Event X already used/declared as a basic event"},
         KindCase{"defined_house_then_house_reference", "<define-house-event name=\"X\"><constant value=\"true\"/></define-house-event>" "\n<define-fault-tree>" REF("house-event") "</define-fault-tree>", 0, "Event X already used/declared as a gate"},
-        KindCase{"house_reference_then_gate_reference", REF("house-event") REF2("gate"), 0, "Event X already used/declared as a house event"}),
+        KindCase{"house_reference_then_gate_reference", REF("house-event") REF2("gate"), 0, "Event X already used/declared as a house event"},
+        // An "event" with a "type" says what that element would; another type says nothing.
+        KindCase{"event_of_type_gate", REF("event type=\"gate\""), VORNEvent::GATE, nullptr},
+        KindCase{"event_of_type_house_then_definition", REF("event type=\"house-event\"") "<define-house-event name=\"X\"/>", VORNEvent::HOUSE_EVENT, nullptr},
+        KindCase{"event_of_type_basic_then_gate_definition", REF("event type=\"basic-event\"") "\n" "<define-gate name=\"X\"><and/></define-gate>", 0, "Event X declared as a gate but used as a Basic Event."},
+        KindCase{"gate_then_event_of_type_basic", "<define-gate name=\"X\"><and/></define-gate>" REF("event type=\"basic-event\""), 0, "Event X already used/declared as a gate"},
+        KindCase{"event_of_another_type", REF("event type=\"parameter\""), VORNEvent::UNKNOWN, nullptr}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 // ---- Redefinitions --------------------------------------------------------------------------
@@ -264,8 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
     EventsAndGates, MessageTest,
     ::testing::Values(
         MessageCase{"unknown_root_child", "<define-event name=\"A\"/>", 3, "<define-event name=\"A\" />\n", "Unknown construct.\n"},
-        MessageCase{"label_in_fault_tree", "<define-fault-tree name=\"T\">\n<label>text</label>\n</define-fault-tree>", 4,
-                    "<label >\ntext\n</label>\n", "Unknown construct.\n"},
+        MessageCase{"include_in_fault_tree", "<define-fault-tree name=\"T\">\n<include file=\"more.xml\"/>\n</define-fault-tree>", 4,
+                    "<include file=\"more.xml\" />\n", "Unknown construct.\n"},
         MessageCase{"gate_in_model_data", "<model-data>\n<define-gate name=\"G\"><and/></define-gate>\n</model-data>", 4,
                     "<define-gate name=\"G\" >\n  <and />\n</define-gate>\n", "Unknown construct.\n"},
         MessageCase{"text_under_root", "stray text", 3, "stray text \n", "Unknown construct.\n"},
@@ -276,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"unknown_gate_child", "<define-gate name=\"G\">\n<and/>\n<float value=\"1\"/>\n</define-gate>", 5,
                     "<float value=\"1\" />\n", "Unknown structure"},
         MessageCase{"text_in_gate", "<define-gate name=\"G\">oops</define-gate>", 3, "oops\n", "Unknown structure"},
-        MessageCase{"unknown_connective_child", "<define-gate name=\"G\">\n<and>\n<xor/>\n</and>\n</define-gate>", 5, "<xor />\n",
+        MessageCase{"unknown_connective_child", "<define-gate name=\"G\">\n<and>\n<inhibit/>\n</and>\n</define-gate>", 5, "<inhibit />\n",
                     "Unknow construct"},
         MessageCase{"not_with_two", "<define-gate name=\"G\">\n<not><event name=\"A\"/><event name=\"B\"/></not>\n</define-gate>", 4,
                     "<not >\n  <event name=\"A\" />\n  <event name=\"B\" />\n</not>\n", "Wrong number of children"},
@@ -325,7 +331,7 @@ TEST_F(ReaderTest, ModelKindMustBeProbability) {
 
 // Reading stops at the first error; what was built before it stays.
 TEST_F(ReaderTest, StopsAtFirstErrorAndKeepsWhatWasRead) {
-  EXPECT_EQ(Load("<define-gate name=\"G\"><and><event name=\"A\"/><xor/><event name=\"B\"/></and></define-gate>\n"
+  EXPECT_EQ(Load("<define-gate name=\"G\"><and><event name=\"A\"/><inhibit/><event name=\"B\"/></and></define-gate>\n"
                  "<define-gate name=\"H\"><and/></define-gate>"),
             1);
   EXPECT_EQ(Formula(Event("G")->GetDefinition()), "and(A)");

@@ -10,7 +10,7 @@
 // one with its value. Formulas: a name (a reference; names never defined
 // become basic events), "true", "false", "not(F)", "and(...)", "or(...)",
 // "nand(...)", "nor(...)", "atleast[k](...)", "atmost[k](...)",
-// "cardinality[a,b](...)".
+// "cardinality[a,b](...)", "xor(F, G)", "iff(F, G)", "imply(F, G)".
 
 #include <gtest/gtest.h>
 
@@ -123,6 +123,9 @@ class TreeReader {
       case VORNGate::ATMOST: gate = model_->NewAtMost(max, nullptr); break;
       case VORNGate::CARDINALITY: gate = model_->NewCardinality(min, max, nullptr); break;
       case VORNGate::NOT: gate = model_->NewNot(nullptr); break;
+      case VORNGate::XOR: gate = model_->NewXor(nullptr); break;
+      case VORNGate::IFF: gate = model_->NewIff(nullptr); break;
+      case VORNGate::IMPLY: gate = model_->NewImply(nullptr); break;
       default: gate = model_->NewAnd(nullptr); break;
     }
     if (!Accept('(')) {

@@ -1,6 +1,6 @@
 // Properties of the rewriting on random small fault trees (every connective,
-// negations, constants, house events, shared gates), checked against
-// brute-force oracles:
+// "xor", "iff" and "imply" included, negations, constants, house events,
+// shared gates), checked against brute-force oracles:
 //   - the top event's Boolean function, over every valuation of the basic
 //     events, is the one of the original tree after each sequence of steps
 //     the commands run;
@@ -95,6 +95,9 @@ struct RandomTree {
     int n = static_cast<int>(f.children.size());
     int count = 0;
     for (const Formula& child : f.children) count += Evaluate(child, values) ? 1 : 0;
+    if (f.kind == "imply") return !Evaluate(f.children[0], values) || Evaluate(f.children[1], values);
+    if (f.kind == "xor") return count == 1;
+    if (f.kind == "iff") return count != 1;
     if (f.kind == "and") return count == n;
     if (f.kind == "or") return count > 0;
     if (f.kind == "nand") return count < n;
@@ -108,7 +111,9 @@ struct RandomTree {
 
 class TreeGenerator {
  public:
-  explicit TreeGenerator(unsigned seed) : rng_(seed) {}
+  // With `binary`, gates other than the top may also be "xor", "iff" or
+  // "imply", over two children.
+  explicit TreeGenerator(unsigned seed, bool binary = false) : rng_(seed), binary_(binary) {}
 
   // Definitions one level deep (children are references or constants, "not"
   // only over a reference) unless nested.
@@ -144,11 +149,12 @@ class TreeGenerator {
   }
 
   Formula Connective(const RandomTree& tree, int gate, int depth, bool top) {
-    static const char* const kKinds[] = {"and", "or", "nand", "nor", "atleast",
-                                          "atmost", "cardinality", "not"};
+    static const char* const kKinds[] = {"and",         "or",  "nand", "nor", "atleast", "atmost",
+                                          "cardinality", "not", "xor",  "iff", "imply"};
     Formula f;
-    f.kind = kKinds[Uniform(0, 7)];
-    int n = f.kind == "not" ? 1 : Uniform(top ? 2 : 0, 4);
+    f.kind = kKinds[Uniform(0, binary_ && !top ? 10 : 7)];
+    bool two = f.kind == "xor" || f.kind == "iff" || f.kind == "imply";
+    int n = f.kind == "not" ? 1 : two ? 2 : Uniform(top ? 2 : 0, 4);
     for (int i = 0; i < n; ++i) {
       bool inner = depth > 1 && Uniform(0, 2) == 0;
       if (inner) {
@@ -179,6 +185,7 @@ class TreeGenerator {
   }
 
   std::mt19937 rng_;
+  bool binary_ = false;
 };
 
 // ---- Reading the rewritten model -------------------------------------------------------------
@@ -208,6 +215,11 @@ bool EvaluateGate(const VORNGate* gate, unsigned mask, int basicEvents) {
     count += EvaluateGate(static_cast<VORNGate*>(cell->GetItem()), mask, basicEvents) ? 1 : 0;
   }
   switch (gate->GetType()) {
+    case VORNGate::XOR: return count % 2 == 1;
+    case VORNGate::IFF: return (n - count) % 2 == 0;
+    case VORNGate::IMPLY:
+      return !EvaluateGate(gate->GetChild(1), mask, basicEvents) ||
+             EvaluateGate(gate->GetChild(2), mask, basicEvents);
     case VORNGate::AND: return count == n;
     case VORNGate::OR: return count > 0;
     case VORNGate::NAND: return count < n;
@@ -321,11 +333,25 @@ class RewritingPropertiesTest : public RewriterTest {
     TearDown();
     SetUp();
   }
+
+  // The rounds of the test below, on the generator's trees.
+  void RunTheCommands(TreeGenerator& generator, int rounds);
 };
 
 TEST_F(RewritingPropertiesTest, TheCommandsKeepTheTopEventsFunction) {
   TreeGenerator generator(20240611);
-  for (int round = 0; round < 400; ++round) {
+  RunTheCommands(generator, 400);
+}
+
+// The same with "xor", "iff" and "imply" gates, which the normalization of
+// connectives rewrites into "and", "or" and "not" over generated gates.
+TEST_F(RewritingPropertiesTest, TheCommandsKeepTheFunctionOfXorIffAndImply) {
+  TreeGenerator generator(20250307, true);
+  RunTheCommands(generator, 400);
+}
+
+void RewritingPropertiesTest::RunTheCommands(TreeGenerator& generator, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
     bool nested = round % 2 == 1;
     RandomTree tree = generator.Generate(nested);
     for (int sequence = 0; sequence < 3; ++sequence) {

@@ -91,6 +91,38 @@ const StepCase kStepCases[] = {
      "top := and(x, nor(a, nand(b, c)))",
      kConnectives,
      {{"top", "and(x, and(not(a), not(or(not(b), not(c)))))"}}},
+    {"XorBecomesTheOrOfItsTwoTerms",
+     "top := xor(a, not(b))",
+     kConnectives,
+     {{"top", "or(XB1, XB2)"}, {"XB1", "and(a, b)"}, {"XB2", "and(not(a), not(b))"}}},
+    {"IffBecomesTheOrOfBothAndNeither",
+     "top := iff(a, b)",
+     kConnectives,
+     {{"top", "or(XB1, XB2)"}, {"XB1", "and(a, b)"}, {"XB2", "and(not(a), not(b))"}}},
+    {"ImplyBecomesAnOrWithItsPremiseNegated",
+     "top := and(imply(not(a), b), imply(false, c))",
+     kConnectives,
+     {{"top", "and(or(a, b), or(true, c))"}}},
+    {"AFormulaArgumentIsSharedThroughAGate",
+     "top := xor(and(a, b), c)",
+     kConnectives,
+     {{"top", "or(XB2, XB3)"},
+      {"XB1", "and(a, b)"},
+      {"XB2", "and(XB1, not(c))"},
+      {"XB3", "and(not(XB1), c)"}}},
+    {"NestedXorIsNormalizedFirstThenShared",
+     "top := iff(xor(a, b), c)",
+     kConnectives,
+     {{"top", "or(XB4, XB5)"},
+      {"XB1", "and(a, not(b))"},
+      {"XB2", "and(not(a), b)"},
+      {"XB3", "or(XB1, XB2)"},
+      {"XB4", "and(XB3, c)"},
+      {"XB5", "and(not(XB3), not(c))"}}},
+    {"XorWithATrueArgumentIsTheNegationOfTheOther",
+     "top := xor(a, true)",
+     kAll,
+     {{"top", "not(a)"}}},
     // ---- Constants ----
     {"NandOverATrueConstantIsTrue", "top := nand(a, not(b), false)", kConstants, {{"top", "true"}}},
     {"DefaultHouseEventFalsifiesItsAndAndTheGateAbove",
@@ -249,6 +281,36 @@ TEST_F(RewriterTest, ATallChainIsRewrittenWithoutRecursion) {
   EXPECT_EQ(Def("G99999"), "b99999");
   EXPECT_EQ(Def("G99998"), "or(b99999, b99998)");
   EXPECT_EQ(Def("top"), "or(G1, b0)");
+  EXPECT_TRUE(NoTraceLeft());
+}
+
+// (((x0 xor x1) xor x2) ... xor xn-1), 20,000 levels deep: each level is
+// normalized once, its inner level shared through one gate rather than
+// copied, so the rewriting makes 3 gates a level (2 for the innermost)
+// where copies would double the formula at each level.
+TEST_F(RewriterTest, DeeplyNestedXorsAreRewrittenInLinearSize) {
+  const int n = 20000;
+  VORNGate* formula = model->NewEvent(model->AddEvent("x0", VORNEvent::BASIC_EVENT));
+  for (int i = 1; i < n; ++i) {
+    DRUVList children;
+    children.InsertItem(formula);
+    children.InsertItem(model->NewEvent(model->AddEvent(("x" + std::to_string(i)).c_str(),
+                                                         VORNEvent::BASIC_EVENT)));
+    formula = model->NewXor(&children);
+  }
+  VORNEvent* top = model->AddEvent("top", VORNEvent::GATE);
+  top->SetDefinition(formula);
+  int error = 0;
+  rewriter->NormalizeConnectives(error, model, top);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(model->GetNumberOfEvents(), n + 1 + 2 + 3 * (n - 2));
+  // The innermost level's two terms, the outer levels' three gates each.
+  EXPECT_EQ(Def("XB1"), "and(x0, not(x1))");
+  EXPECT_EQ(Def("XB2"), "and(not(x0), x1)");
+  EXPECT_EQ(Def("XB3"), "or(XB1, XB2)");
+  EXPECT_EQ(Def("XB4"), "and(XB3, not(x2))");
+  EXPECT_EQ(Def("top"), "or(XB" + std::to_string(3 * (n - 2) + 1) + ", XB" +
+                            std::to_string(3 * (n - 2) + 2) + ")");
   EXPECT_TRUE(NoTraceLeft());
 }
 
