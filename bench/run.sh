@@ -144,12 +144,12 @@ XML
 case "$what" in
   negations)
     printf '%-8s %-8s %8s %8s %10s %12s\n' model cutoff "wall s" "peak MB" cutsets branchings
-    for spec in "all-3:--gates 2000 --seed 3" "all-5:--gates 2000 --seed 5" \
+    for tree in "all-3:--gates 2000 --seed 3" "all-5:--gates 2000 --seed 5" \
                 "and-1:--gates 2200 --seed 1 --negated 0.9 --basics 270" \
                 "and-3:--gates 2200 --seed 3 --negated 0.9 --basics 270"; do
-      name="${spec%%:*}"
+      name="${tree%%:*}"
       model="$out/negations-$name.xml"
-      [ -f "$model" ] || "$bin/vorn-generate" ${spec#*:} --output "$model"
+      [ -f "$model" ] || "$bin/vorn-generate" ${tree#*:} --output "$model"
       for cut in order:2 order:3 order:4 order:6 probability:1e-8 probability:1e-12; do
         option=maximum-order; [ "${cut%%:*}" = probability ] && option=minimum-probability
         negation_script "$model" "$option" "${cut#*:}" "$out/negations.xml"
