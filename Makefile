@@ -1,7 +1,7 @@
 # Convenience front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test asan bench clean
+.PHONY: all build demo test asan bench fuzz-build fuzz fuzz-smoke clean
 
 all: build
 
@@ -38,6 +38,28 @@ asan:
 
 bench: build
 	bench/run.sh
+
+# Fuzzing (clang, libFuzzer, the sanitizers): see fuzz/README.md. The targets
+# run one at a time, each for FUZZ_SECONDS; fuzz-smoke is the short run of
+# the continuous integration.
+FUZZ_TARGETS = xml_reader model_analysis script quantifier
+FUZZ_SECONDS ?= 3600
+FUZZ_SMOKE_SECONDS ?= 15
+
+fuzz-build:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do fuzz/run.sh $$t $(FUZZ_SECONDS) || exit 1; done
+
+# From the seeds alone, in a working corpus of its own, so that the corpus
+# grown by long runs does not eat the few seconds.
+fuzz-smoke: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  rm -rf build/fuzz/smoke/$$t; \
+	  fuzz/run.sh $$t $(FUZZ_SMOKE_SECONDS) $(CURDIR)/build/fuzz/smoke/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -1,5 +1,8 @@
 #include "engine/interpreter/VORNInterpreter.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -206,7 +209,22 @@ void VORNInterpreter::DownloadCommandScript(int& error, const char* path) {
     RaiseError("Unable to open file %s\n", path, nullptr);
     return;
   }
+  // A script that loads itself, directly or through other scripts, would be
+  // read and run again at every level, each holding its file open, until
+  // the process runs out of files.
+  struct stat status {};
+  bool identified = fstat(fileno(file), &status) == 0;
+  std::pair<unsigned long long, unsigned long long> identity(status.st_dev, status.st_ino);
+  if (identified &&
+      std::find(openScripts_.begin(), openScripts_.end(), identity) != openScripts_.end()) {
+    std::fclose(file);
+    error = 1;
+    RaiseError("Script %s includes itself\n", path, nullptr);
+    return;
+  }
+  if (identified) openScripts_.push_back(identity);
   DownloadCommandScript(error, file);
+  if (identified) openScripts_.pop_back();
   std::fclose(file);
 }
 

@@ -31,6 +31,8 @@
 // only around a minimal-cutset build. Counted as "VORNInterpreter".
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/quantification/VORNHandle.h"
 
@@ -63,7 +65,10 @@ class VORNInterpreter {
   VORNInterpreter& operator=(const VORNInterpreter&) = delete;
 
   // Reads the file at path and evaluates it. Fails with "No file name" for a
-  // null path and "Unable to open file PATH" when it cannot be opened.
+  // null path, "Unable to open file PATH" when it cannot be opened, and
+  // "Script PATH includes itself" when the file is a script being evaluated
+  // already (the top script or one of the scripts it loads, however named):
+  // the inclusion would never end.
   void DownloadCommandScript(int& error, const char* path);
   // Reads an open file (left open) and evaluates it. A file with an XML
   // syntax error (reported by the XML reader) evaluates as an empty
@@ -287,6 +292,10 @@ class VORNInterpreter {
   VORNWalker* walker_ = nullptr;                // owned
   DRUVRandomizer* randomizer_ = nullptr;        // owned
   VORNOptionCenter* optionCenter_ = nullptr;    // owned
+  // The files of the scripts being evaluated, from the outermost to the
+  // innermost, as (device, file number): a file is the same whatever path
+  // names it.
+  std::vector<std::pair<unsigned long long, unsigned long long>> openScripts_;
 
   static FILE* traceFile_;  // process-wide; not owned
 };

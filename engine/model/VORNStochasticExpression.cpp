@@ -486,7 +486,7 @@ void VORNStochasticExpression::_ComputeOperator(double t) {
   };
   // n-ary operators fold the arguments into a start value.
   auto fold = [this, t](auto apply) {
-    ForEachChild(this, [this, t, &apply](VORNStochasticExpression* child) {
+    ForEachChild(this, [t, &apply](VORNStochasticExpression* child) {
       apply(child->ComputeValue(t, false));
     });
   };

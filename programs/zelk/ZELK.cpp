@@ -1,15 +1,9 @@
 #include "programs/zelk/ZELK.h"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// The lists read from the file live at file scope so that erreur, which ends
-// the program from deep inside the reading, still lets them be given back.
-ListeEvenements gEvenements;
-ListeCoupes gCoupes;
 
 bool Contient(const Coupe* coupe, const Evenement* evenement) {
   for (const Element* e = coupe->premier; e != nullptr; e = e->suivant) {
@@ -18,40 +12,45 @@ bool Contient(const Coupe* coupe, const Evenement* evenement) {
   return false;
 }
 
-[[noreturn]] void FichierNonLisible() {
+void FichierNonLisible(int& error) {
   std::printf("Fichier non lisible\n");
-  std::exit(1);
+  error = 1;
 }
 
-void VerifierLongueurNom(const char* nom, long long numeroLigne) {
+void VerifierLongueurNom(int& error, const char* nom, long long numeroLigne) {
   if (std::strlen(nom) > static_cast<std::size_t>(kLongueurNomMax)) {
     char texte[128];
     std::snprintf(texte, sizeof texte, "Nom trop long ligne %lld : plus de %d caracteres\n",
                   numeroLigne, kLongueurNomMax);
-    erreur(texte);
+    erreur(error, texte);
   }
 }
 
-// Reads one line and ends the program when it cannot be read whole.
-// Returns false at the end of the file.
-bool LireLigneEntiere(std::FILE* fichier, char (&ligne)[kTailleLigne], long long& numeroLigne) {
+// Reads one line; fails when it cannot be read whole. Returns false at the
+// end of the file and after a failure.
+bool LireLigneEntiere(int& error, std::FILE* fichier, char (&ligne)[kTailleLigne],
+                      long long& numeroLigne) {
   const Lecture lecture = LireLigne(fichier, ligne);
   if (lecture == Lecture::Fin) return false;
   ++numeroLigne;
-  if (lecture == Lecture::Echec) FichierNonLisible();
+  if (lecture == Lecture::Echec) {
+    FichierNonLisible(error);
+    return false;
+  }
   if (lecture == Lecture::TropLongue) {
     char texte[128];
     std::snprintf(texte, sizeof texte, "Ligne %lld trop longue : plus de %d caracteres\n",
                   numeroLigne, kTailleLigne - 1);
-    erreur(texte);
+    erreur(error, texte);
+    return false;
   }
   return true;
 }
 
-void VerifierCompte(int nombre) {
+void VerifierCompte(int& error, int nombre) {
   // The counts are printed with %d: a file with more lines than an int can
   // count is refused rather than wrapped around.
-  if (nombre == INT_MAX) erreur("Fichier trop grand : trop de lignes\n");
+  if (nombre == INT_MAX) erreur(error, "Fichier trop grand : trop de lignes\n");
 }
 
 // Cuts a cut-set line at its first carriage return or line feed. A line made
@@ -109,15 +108,16 @@ Coupe* CreerCoupe(ListeCoupes& liste) {
   return coupe;
 }
 
-void AjouterCoupeEvenement(ListeCoupes& liste, Coupe* coupe, const ListeEvenements& evenements,
-                           const char* nom) {
+void AjouterCoupeEvenement(int& error, ListeCoupes& liste, Coupe* coupe,
+                           const ListeEvenements& evenements, const char* nom) {
   const auto trouve = evenements.index.find(std::string_view(nom));
   if (trouve == evenements.index.end()) {
     std::printf("Element d'une coupe %s non declare.\n", nom);
     // The message after an undeclared element has always been this one, its
     // accent as the single Latin-1 byte 0xE9; scripts that read the report
     // match it as it stands.
-    erreur("M\xE9moire insuffisante (7)");
+    erreur(error, "M\xE9moire insuffisante (7)");
+    return;
   }
   Evenement* evenement = trouve->second;
   Element* element = liste.memoire.Nouveau<Element>();
@@ -231,9 +231,9 @@ int CoupesApproximation(const ListeCoupes& liste, int limite, ListeCoupes& copie
   return copie.nombre;
 }
 
-void erreur(const char* texte) {
+void erreur(int& error, const char* texte) {
   std::printf("ERREUR:\n%s", texte);
-  std::exit(1);
+  error = 1;
 }
 
 Lecture LireLigne(std::FILE* fichier, char (&ligne)[kTailleLigne]) {
@@ -256,65 +256,63 @@ Lecture LireLigne(std::FILE* fichier, char (&ligne)[kTailleLigne]) {
   return longueur == 0 ? Lecture::Fin : Lecture::Ligne;
 }
 
-void LireFichier(std::FILE* fichier, ListeEvenements& evenements, ListeCoupes& coupes) {
+void LireFichier(int& error, std::FILE* fichier, ListeEvenements& evenements,
+                 ListeCoupes& coupes) {
   char ligne[kTailleLigne];
   long long numeroLigne = 0;
 
   // Events. Texts are handled as zero-terminated strings: a zero byte inside
   // a line hides the rest of it.
   float probaPrecedente = 0.0f;
-  while (LireLigneEntiere(fichier, ligne, numeroLigne)) {
+  while (LireLigneEntiere(error, fichier, ligne, numeroLigne)) {
     char* tabulation = std::strchr(ligne, '\t');
     if (tabulation == nullptr) break;  // the first line without a tab ends the events
     *tabulation = '\0';
-    VerifierLongueurNom(ligne, numeroLigne);
+    VerifierLongueurNom(error, ligne, numeroLigne);
+    if (error == 0) VerifierCompte(error, evenements.nombre);
+    if (error != 0) return;
     float proba;
     if (std::sscanf(tabulation + 1, "%f", &proba) != 1) proba = probaPrecedente;
     probaPrecedente = proba;
-    VerifierCompte(evenements.nombre);
     ajouterEvenements(evenements, ligne, proba);
   }
 
   // Cut sets, up to the end of the file.
-  while (LireLigneEntiere(fichier, ligne, numeroLigne)) {
+  while (error == 0 && LireLigneEntiere(error, fichier, ligne, numeroLigne)) {
     CouperFinDeLigne(ligne);
-    VerifierCompte(coupes.nombre);
+    VerifierCompte(error, coupes.nombre);
+    if (error != 0) return;
     Coupe* coupe = CreerCoupe(coupes);
     char* nom = ligne;
     for (;;) {
       char* tabulation = std::strchr(nom, '\t');
       if (tabulation != nullptr) *tabulation = '\0';
-      VerifierLongueurNom(nom, numeroLigne);
-      AjouterCoupeEvenement(coupes, coupe, evenements, nom);
-      if (tabulation == nullptr) break;
+      VerifierLongueurNom(error, nom, numeroLigne);
+      if (error == 0) AjouterCoupeEvenement(error, coupes, coupe, evenements, nom);
+      if (error != 0 || tabulation == nullptr) break;
       nom = tabulation + 1;
     }
   }
 }
 
-int main(int argc, char** argv) {
-  std::printf("ZELK - V1.2\n\n");
-  if (argc < 2) {
-    std::printf("Aucun fichier passe en parametre\n");
-    return 1;
-  }
-  std::FILE* fichier = std::fopen(argv[1], "r");
-  if (fichier == nullptr) FichierNonLisible();
-  LireFichier(fichier, gEvenements, gCoupes);
-  std::fclose(fichier);
+void EvaluerFichier(int& error, std::FILE* fichier) {
+  ListeEvenements evenements;
+  ListeCoupes coupes;
+  LireFichier(error, fichier, evenements, coupes);
+  if (error != 0) return;
 
-  std::printf("%d basic events\n", gEvenements.nombre);
-  std::printf("%d minimal cut sets\n\n", gCoupes.nombre);
-  std::printf("SumOfProduct = %.6g\n", SOP(gCoupes));
-  std::printf("MinCutUpperBound = %.6g\n", MCUB(gCoupes, 0));
+  std::printf("%d basic events\n", evenements.nombre);
+  std::printf("%d minimal cut sets\n\n", coupes.nombre);
+  std::printf("SumOfProduct = %.6g\n", SOP(coupes));
+  std::printf("MinCutUpperBound = %.6g\n", MCUB(coupes, 0));
 
   // The first cut sets are decomposed exactly (B); the others are only
   // bounded by their min-cut upper bound (R), which cannot take the total
   // past 1.
   ListeCoupes premieres;
-  const int n = CoupesApproximation(gCoupes, kLimiteOrdre, premieres);
+  const int n = CoupesApproximation(coupes, kLimiteOrdre, premieres);
   const double b = ConstructionBDD(premieres);
-  float r = MCUB(gCoupes, n);
+  float r = MCUB(coupes, n);
   if (r + b > 1.0) r = static_cast<float>(1.0 - b);
   if (r > b / 100) {
     // The percentage is the size of the bounded remainder relative to the
@@ -324,8 +322,4 @@ int main(int argc, char** argv) {
   } else {
     std::printf("Exact probability = %.6g\n", r + b);
   }
-  SupprimerListeCoupes(premieres);
-  InitListeCoupes(gCoupes);
-  InitEvenements(gEvenements);
-  return 0;
 }

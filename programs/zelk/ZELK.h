@@ -30,6 +30,10 @@
 //
 // Exit status: 0 after a report, 1 after any failure (no argument, a file
 // that cannot be read, an undeclared element, a line or a name too long).
+// Failures follow the error-flag convention (int& error first, set to 1,
+// never cleared): the reading stops at the first one and main returns the
+// flag, so that the whole work on a file can also be run from a function
+// (EvaluerFichier) that always returns to its caller.
 
 #include <cstdio>
 #include <string_view>
@@ -102,10 +106,10 @@ Coupe* CreerCoupe(ListeCoupes& liste);
 // Puts the event named `nom` (zero-terminated, at most kLongueurNomMax bytes)
 // in front of the elements of `coupe`, which belongs to `liste`: the order
 // grows by one and the probability is multiplied by the event's. A name that
-// no event bears prints "Element d'une coupe NAME non declare." and ends the
-// program through erreur.
-void AjouterCoupeEvenement(ListeCoupes& liste, Coupe* coupe, const ListeEvenements& evenements,
-                           const char* nom);
+// no event bears prints "Element d'une coupe NAME non declare." and fails
+// through erreur, leaving the cut set as it was.
+void AjouterCoupeEvenement(int& error, ListeCoupes& liste, Coupe* coupe,
+                           const ListeEvenements& evenements, const char* nom);
 
 // Gives back the records the list made and leaves it empty.
 void SupprimerListeCoupes(ListeCoupes& liste);
@@ -140,9 +144,8 @@ float MCUB(const ListeCoupes& liste, int ignorees);
 // of copies.
 int CoupesApproximation(const ListeCoupes& liste, int limite, ListeCoupes& copie);
 
-// Prints "ERREUR:" and a line feed, then `texte`, and ends the program with
-// status 1.
-[[noreturn]] void erreur(const char* texte);
+// Prints "ERREUR:" and a line feed, then `texte`, and sets the error flag.
+void erreur(int& error, const char* texte);
 
 // How reading one line ended.
 enum class Lecture { Ligne, Fin, TropLongue, Echec };
@@ -154,6 +157,14 @@ enum class Lecture { Ligne, Fin, TropLongue, Echec };
 Lecture LireLigne(std::FILE* fichier, char (&ligne)[kTailleLigne]);
 
 // Reads the events and the cut sets of `fichier` into the two lists (empty on
-// entry). Ends the program, with the messages above and status 1, at an
-// undeclared element, a line or a name too long, or a read error.
-void LireFichier(std::FILE* fichier, ListeEvenements& evenements, ListeCoupes& coupes);
+// entry). Fails, after the messages above, at the first undeclared element,
+// line or name too long, or read error ("Fichier non lisible"); the lists
+// then hold what was read before it.
+void LireFichier(int& error, std::FILE* fichier, ListeEvenements& evenements,
+                 ListeCoupes& coupes);
+
+// Everything the program does with an open file (left open), after the
+// banner: reads it, then prints the counts and the three approximations.
+// Fails, printing no report, when the reading fails. Every record is given
+// back before it returns.
+void EvaluerFichier(int& error, std::FILE* fichier);

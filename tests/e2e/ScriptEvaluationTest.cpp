@@ -137,6 +137,36 @@ std::vector<E2ECase> Cases() {
        .err = "ERROR [line 4]:\n<bogus />\n\nNot a valid command\n",
        .status = 1,
        .absent = {"after.xml"}},
+      // A script that loads itself, whatever path names it, or through
+      // another script, would be read again at every level; it fails at
+      // the first repetition. The same script loaded twice in turn is fine.
+      {.name = "AScriptThatLoadsItselfFails",
+       .files = {{"s.xml", kHead + "<vorn>\n"
+                                   "  <print><option name=\"mode\" output=\"once.xml\" "
+                                   "mode=\"append\"/></print>\n"
+                                   "  <load><script input=\"./s.xml\"/></load>\n"
+                                   "  <print><options output=\"after.xml\"/></print>\n"
+                                   "</vorn>\n"}},
+       .out = "bye\n",
+       .err = "ERROR :\nScript ./s.xml includes itself\n\n",
+       .status = 1,
+       .produced = {{"once.xml", OptionBlock("mode", "write")}},
+       .absent = {"after.xml"}},
+      {.name = "ScriptsThatLoadEachOtherFail",
+       .files = {{"a.xml", kHead + "<vorn>\n  <load><script input=\"s.xml\"/></load>\n</vorn>\n"},
+                 {"s.xml", kHead + "<vorn>\n  <load><script input=\"a.xml\"/></load>\n</vorn>\n"}},
+       .out = "bye\n",
+       .err = "ERROR :\nScript s.xml includes itself\n\n",
+       .status = 1},
+      {.name = "AScriptLoadedTwiceInTurnRunsTwice",
+       .files = {{"inc.xml", kHead + "<vorn>\n  <print><option name=\"mode\" output=\"twice.xml\" "
+                                     "mode=\"append\"/></print>\n</vorn>\n"},
+                 {"s.xml", kHead + "<vorn>\n"
+                                   "  <load><script input=\"inc.xml\"/><script "
+                                   "input=\"inc.xml\"/></load>\n"
+                                   "</vorn>\n"}},
+       .out = "bye\n",
+       .produced = {{"twice.xml", OptionBlock("mode", "write") + OptionBlock("mode", "write")}}},
       {.name = "OptionPrecedence",
        .files = {{"s.xml", kHead +
                                "<vorn>\n"
