@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "support/core/DRUVMemoryManager.h"
+#include "support/xml/DRUVXMLNode.h"
 
 namespace {
 
@@ -103,4 +104,10 @@ void FuzzHarness::Fail(const char* target, const char* message) {
   std::fprintf(stderr, "fuzz target %s: %s\n", target, message);
   std::fflush(stderr);
   std::abort();
+}
+
+DRUVXMLNode* FuzzHarness::NextInDocument(DRUVXMLNode* node) {
+  if (node->GetFirstChild() != nullptr) return node->GetFirstChild();
+  while (node != nullptr && node->GetNextSibling() == nullptr) node = node->GetParent();
+  return node != nullptr ? node->GetNextSibling() : nullptr;
 }

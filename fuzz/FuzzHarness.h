@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 
+class DRUVXMLNode;
+
 class FuzzHarness {
  public:
   // Makes the scratch folder on the first call and enters it; later calls
@@ -44,6 +46,11 @@ class FuzzHarness {
   // its dump file (a wrong balance, a deletion of null, a failed
   // allocation). `target` names the fuzz target in the message.
   static void CheckAccounting(const char* target);
+
+  // The node after this one in document order (children first, then the
+  // next sibling of the node or of its nearest ancestor that has one); null
+  // after the last. A walk without recursion, for documents of any depth.
+  static DRUVXMLNode* NextInDocument(DRUVXMLNode* node);
 
   // Aborts with the message on the standard error.
   [[noreturn]] static void Fail(const char* target, const char* message);

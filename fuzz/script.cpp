@@ -129,12 +129,7 @@ bool AsksForBoundedWork(const uint8_t* data, size_t size) {
         bounded = IsBoundedOption(name, value);
       }
     }
-    if (node->GetFirstChild() != nullptr) {
-      node = node->GetFirstChild();
-      continue;
-    }
-    while (node != nullptr && node->GetNextSibling() == nullptr) node = node->GetParent();
-    if (node != nullptr) node = node->GetNextSibling();
+    node = FuzzHarness::NextInDocument(node);
   }
   delete document;
   return bounded && !(periodicTest && curve);

@@ -49,12 +49,7 @@ long VisitNodes(DRUVXMLDocument* document) {
     } else {
       sum += DRUVRawString::GetLength(node->GetText());
     }
-    if (node->GetFirstChild() != nullptr) {
-      node = node->GetFirstChild();
-      continue;
-    }
-    while (node != nullptr && node->GetNextSibling() == nullptr) node = node->GetParent();
-    if (node != nullptr) node = node->GetNextSibling();
+    node = FuzzHarness::NextInDocument(node);
   }
   return sum;
 }

@@ -195,8 +195,9 @@ void VORNWalker::_CollectInputsBelowNegations() {
   highestInputProbability_ = 0;
   for (int i = 0; i < variables; ++i) {
     const VORNVariable* variable = system_->GetVariable(i);
-    if (variable->IsInputVariable() && variable->GetHighestCutsetProbability() > highestInputProbability_) {
-      highestInputProbability_ = variable->GetHighestCutsetProbability();
+    if (variable->IsInputVariable()) {
+      highestInputProbability_ =
+          std::max(highestInputProbability_, variable->GetHighestCutsetProbability());
     }
   }
 }

@@ -177,7 +177,7 @@ class VORNWalker {
   // The choices of inputs below negations on the stack: (stack entry,
   // position in inputsBelowNegations_), the deepest last.
   std::vector<std::pair<int, int>> negationChoices_;
-  double highestInputProbability_ = 1;      // of the walk's system, when it has negations
+  double highestInputProbability_ = 1;      // highest cutset probability of the walk's inputs
 
   // Per-walk tables, sized at the walk's start.
   VORNVariable** variableOfIndex_ = nullptr;  // owned: the walk's input variable of each MCS index

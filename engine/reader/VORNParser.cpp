@@ -221,10 +221,17 @@ void VORNParser::_DownloadModel(int& error, DRUVXMLDocument* document, VORNModel
 // A fault tree is public; without a name, it adds nothing to the paths of
 // what it holds.
 void VORNParser::_DownloadFaultTree(int& error, DRUVXMLNode* node, VORNModel* model) {
+  _DownloadContainerChildren(error, node, model, FAULT_TREE);
+}
+
+// The children of a fault tree or a component, their names resolved inside
+// it.
+void VORNParser::_DownloadContainerChildren(int& error, DRUVXMLNode* node, VORNModel* model,
+                                            int container) {
   resolver_->EnterContainer(node);
   for (DRUVXMLNode* child = node->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    _DownloadContainerChild(error, child, model, FAULT_TREE);
+    _DownloadContainerChild(error, child, model, container);
   }
   resolver_->LeaveContainer();
 }
@@ -238,12 +245,7 @@ void VORNParser::_DownloadComponent(int& error, DRUVXMLNode* node, VORNModel* mo
   bool isPrivate = false;
   _DownloadRole(error, node, isPrivate);
   if (error != 0) return;
-  resolver_->EnterContainer(node);
-  for (DRUVXMLNode* child = node->GetFirstChild(); child != nullptr && error == 0;
-       child = child->GetNextSibling()) {
-    _DownloadContainerChild(error, child, model, COMPONENT);
-  }
-  resolver_->LeaveContainer();
+  _DownloadContainerChildren(error, node, model, COMPONENT);
 }
 
 void VORNParser::_DownloadModelData(int& error, DRUVXMLNode* node, VORNModel* model) {

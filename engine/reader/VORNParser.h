@@ -133,6 +133,8 @@ class VORNParser : public DRUVXMLParser {
   // container, a value of the Container enumeration of the source); the
   // ones not allowed there are "Unknown construct".
   void _DownloadContainerChild(int& error, DRUVXMLNode* child, VORNModel* model, int container);
+  // Every child of a fault tree or a component, inside its naming scope.
+  void _DownloadContainerChildren(int& error, DRUVXMLNode* node, VORNModel* model, int container);
 
   // ---- Events and gates ----------------------------------------------------------
   void _DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNModel* model);
