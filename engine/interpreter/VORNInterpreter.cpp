@@ -203,7 +203,7 @@ void VORNInterpreter::DownloadCommandScript(int& error, const char* path) {
     RaiseError("No file name\n", nullptr);
     return;
   }
-  FILE* file = std::fopen(path, "r");
+  FILE* file = DRUVFileStream::OpenForReading(path);
   if (file == nullptr) {
     error = 1;
     RaiseError("Unable to open file %s\n", path, nullptr);

@@ -65,7 +65,8 @@ class VORNInterpreter {
   VORNInterpreter& operator=(const VORNInterpreter&) = delete;
 
   // Reads the file at path and evaluates it. Fails with "No file name" for a
-  // null path, "Unable to open file PATH" when it cannot be opened, and
+  // null path, "Unable to open file PATH" when it cannot be opened or is a
+  // folder, and
   // "Script PATH includes itself" when the file is a script being evaluated
   // already (the top script or one of the scripts it loads, however named):
   // the inclusion would never end.

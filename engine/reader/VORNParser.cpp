@@ -17,6 +17,7 @@
 #include "engine/rewriter/VORNPTNode.h"
 #include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVAttributeList.h"
+#include "support/core/DRUVFileStream.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
 #include "support/core/DRUVMemoryManager.h"
@@ -174,7 +175,7 @@ void VORNParser::DownloadModel(int& error, const char* path, VORNModel* model) {
     _RaiseError(error, kNoFileName, nullptr);
     return;
   }
-  FILE* file = std::fopen(path, "r");
+  FILE* file = DRUVFileStream::OpenForReading(path);
   if (file == nullptr) {
     _RaiseError(error, kUnableToOpenFile, path, nullptr);
     return;

@@ -109,7 +109,7 @@ class VORNParser : public DRUVXMLParser {
 
   // Reads the model file at path into the model (the file is closed
   // afterwards). Fails with "No file name" for a null path and with
-  // "Unable to open file PATH" when it cannot be opened.
+  // "Unable to open file PATH" when it cannot be opened or is a folder.
   void DownloadModel(int& error, const char* path, VORNModel* model);
   // Reads an open file (left open). A file with an XML syntax error reads as
   // an empty document, which fails for want of a root.

@@ -1,5 +1,7 @@
 #include "support/core/DRUVFileStream.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "support/core/DRUVMemoryManager.h"
@@ -10,6 +12,17 @@ const char* const kClassName = "DRUVFileStream";
 // Longest formatted number text; longer ones are cut.
 constexpr int kNumberTextLength = 71;
 }  // namespace
+
+FILE* DRUVFileStream::OpenForReading(const char* path) {
+  FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return nullptr;
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
 
 DRUVFileStream::DRUVFileStream(bool input, FILE* file) : input_(input), file_(file) {
   pushBack_ = DRUVString::New(32, 32);

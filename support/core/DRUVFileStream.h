@@ -17,6 +17,11 @@ class DRUVFileStream : public DRUVStream {
   DRUVFileStream(bool input, FILE* file);
   ~DRUVFileStream() override;
 
+  // Opens the file at path for reading in text mode; null when it cannot be
+  // opened, and also when it is a folder, which some systems open like a
+  // file whose reading then fails at the first character.
+  static FILE* OpenForReading(const char* path);
+
   FILE* GetFile() override { return file_; }
   void SetFile(FILE* file) { file_ = file; }
   bool IsInput() const { return input_; }

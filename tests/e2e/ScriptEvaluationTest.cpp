@@ -103,6 +103,19 @@ std::vector<E2ECase> Cases() {
        .out = "bye\n",
        .err = "ERROR :\nUnable to open file absent.xml\n\n",
        .status = 1},
+      // A folder opens like a file on some systems, its reading failing at
+      // once: it is refused as a file that cannot be opened, as a script
+      // and as a model.
+      {.name = "AFolderIsNeitherAScriptNorAModel",
+       .arguments = {"."},
+       .out = "bye\n",
+       .err = "ERROR :\nUnable to open file .\n\n",
+       .status = 1},
+      {.name = "AFolderCannotBeLoadedAsAModel",
+       .files = {{"s.xml", kHead + "<vorn>\n  <load><model input=\".\"/></load>\n</vorn>\n"}},
+       .out = "bye\n",
+       .err = "ERROR :\nUnable to open file .\n\n",
+       .status = 1},
       {.name = "ModelFilesGivenDirectly",
        .files = {{"a.xml", kHead + "<open-psa>\n</open-psa>\n"},
                  {"b.xml", kHead + "<!-- first a comment -->\n<riskspectrum:opsa-mef/>\n"}},
