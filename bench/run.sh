@@ -34,6 +34,13 @@
 #                              timed, or the models given): the probability
 #                              curve without and with singular points and
 #                              smoothing, and the failure-intensity curve
+#   bench/run.sh zelk [MODEL...]  the stand-alone quantifier ZELK on random
+#                              cut-set files of up to 500 elements
+#                              (vorn-zelk-generate), then on the most probable
+#                              cut sets of each industrial model (or of the
+#                              models given) up to its limit of 500 elements;
+#                              each run is stopped after ZELK_BENCH_TIMEOUT
+#                              seconds (60 by default)
 #
 # Results are printed as a table; bench/RESULTS.md records them by hand.
 # VORN_BENCH_RUNS=N runs each script N times and keeps the fastest.
@@ -56,6 +63,41 @@ measure() {
     cat "$out/time.txt" >>"$out/times.txt"
   done
   sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
+}
+
+# Run ZELK on one file like measure; print "seconds peak-MB", or ">T -"
+# when the run was stopped after ZELK_BENCH_TIMEOUT seconds (T). Its report is
+# left in $out/stdout.txt.
+measure_zelk() {
+  local file="$1" runs="${VORN_BENCH_RUNS:-1}" limit="${ZELK_BENCH_TIMEOUT:-60}" i status
+  : >"$out/times.txt"
+  for ((i = 0; i < runs; ++i)); do
+    status=0
+    /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout "$limit" "$bin/ZELK" "$file" \
+      >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
+    if [ "$status" -eq 124 ]; then echo ">$limit -"; return 0; fi
+    [ "$status" -eq 0 ] || { echo "ZELK failed on $file:" >&2; cat "$out/stdout.txt" >&2; return 1; }
+    tail -n 1 "$out/time.txt" >>"$out/times.txt"
+  done
+  sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
+}
+
+# The probabilities of the basic events and the cut sets of a model, names
+# only, most probable first.
+zelk_script() {  # model file, top event, script file
+  cat >"$3" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$1"/> </load>
+  <build> <minimal-cutsets top-event="$2"/> </build>
+  <compute> <probabilities-of-basic-events output="$out/zelk/basic-events.txt"/> </compute>
+  <print>
+    <minimal-cutsets top-event="$2" output="$out/zelk/cutsets.txt"
+      print-minimal-cutset-rank="off" print-minimal-cutset-order="off"
+      print-minimal-cutset-probability="off" print-minimal-cutset-contribution="off"/>
+  </print>
+</vorn>
+XML
 }
 
 load_script() {  # model file, top event, script file
@@ -303,5 +345,73 @@ XML
       done
     fi
     ;;
-  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]]" >&2; exit 2 ;;
+  zelk)
+    shift || true
+    mkdir -p "$out/zelk"
+    # Cut sets, elements (total order) and events of the part ZELK decomposes
+    # (the first cut sets up to a total order of 500), the time, the memory
+    # and the exact line's value ("~" marks the first form, "bounds ... %"
+    # the percentage of its bounded part).
+    printf '%-34s %7s %8s %6s %8s %8s  %s\n' input cutsets elements events "wall s" "peak MB" "exact line"
+    row() {  # label, file
+      local secs mb line
+      read -r secs mb < <(measure_zelk "$2")
+      line="$(grep '^Exact probability' "$out/stdout.txt" || true)"
+      [[ "$secs" == ">"* ]] && line="(stopped)"
+      printf '%-34s %7s %8s %6s %8s %8s  %s\n' "$1" \
+        $(awk -F'\t' 'f && total < 500 { n++; total += NF; for (i = 1; i <= NF; ++i) e[$i] = 1 }
+                      !f && !/\t/ { f = 1 } END { printf "%d %d %d", n, total, length(e) }' "$2") \
+        "$secs" "$mb" \
+        "$(sed -E 's/^Exact probability = (.*)/\1/;
+                   s/^Exact probability \(BDD on [0-9]+ first min cuts, (.*)%\)= (.*)/~\2 (bounds \1%)/' <<<"$line")"
+    }
+    generated() {  # label, generator arguments
+      local file="$out/zelk/${1//[^A-Za-z0-9.-]/_}.txt"
+      [ -f "$file" ] || "$bin/vorn-zelk-generate" "${@:2}" --output "$file"
+      row "$1" "$file"
+    }
+    for seed in 1 2 3; do
+      generated "100 of order 5 / 50, seed $seed" --cutsets 100 --order 5 --events 50 --seed "$seed"
+    done
+    for seed in 1 2 3; do
+      generated "250 of order 2 / 50, seed $seed" --cutsets 250 --order 2 --events 50 --seed "$seed"
+    done
+    generated "250 of order 2 / 500" --cutsets 250 --order 2 --events 500 --seed 1
+    generated "250 of order 2 / 100" --cutsets 250 --order 2 --events 100 --seed 1
+    generated "250 of order 2 / 200" --cutsets 250 --order 2 --events 200 --seed 1
+    generated "166 of order 3 / 100" --cutsets 166 --order 3 --events 100 --seed 1
+    generated "100 of order 5 / 400" --cutsets 100 --order 5 --events 400 --seed 1
+    generated "50 of order 10 / 30" --cutsets 50 --order 10 --events 30 --seed 1
+    generated "25 of order 20 / 40" --cutsets 25 --order 20 --events 40 --seed 1
+    generated "100 of order 5 / 50, p 0.01-0.5" --cutsets 100 --order 5 --events 50 --seed 1 \
+      --probabilities 0.01 0.5
+    generated "100 of order 5 / 50, p 0.5" --cutsets 100 --order 5 --events 50 --seed 1 \
+      --probabilities 0.5 0.5
+    generated "50 of order 10 / 30, p 0.5" --cutsets 50 --order 10 --events 30 --seed 1 \
+      --probabilities 0.5 0.5
+    generated "50 of order 10 / 50, p 0.5" --cutsets 50 --order 10 --events 50 --seed 1 \
+      --probabilities 0.5 0.5
+    generated "166 of order 3 / 60, p 0.2" --cutsets 166 --order 3 --events 60 --seed 1 \
+      --probabilities 0.2 0.2
+
+    models=("$@")
+    if [ ${#models[@]} -eq 0 ] && [ -d "$root/../shared/models/industrial" ]; then
+      models=("$root"/../shared/models/industrial/*.xml)
+    fi
+    for model in "${models[@]}"; do
+      zelk_script "$model" r1 "$out/zelk/cutsets.xml"
+      rm -f "$out/zelk/cutsets.txt"
+      "$bin/vorn" "$out/zelk/cutsets.xml" >/dev/null
+      # ZELK's input: "name<TAB>probability" per event, an empty line, then
+      # the most probable cut sets while their total order is below 500.
+      {
+        awk -F'\t' '$1 == "Pr" { print $2 "\t" $4 }' "$out/zelk/basic-events.txt"
+        echo
+        awk -F'\t' 'total >= 500 { exit } { print; total += NF }' "$out/zelk/cutsets.txt"
+      } >"$out/zelk/$(basename "$model" .xml).txt"
+      rm -f "$out/zelk/cutsets.txt"
+      row "$(basename "$model" .xml)" "$out/zelk/$(basename "$model" .xml).txt"
+    done
+    ;;
+  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|zelk [MODEL...]]" >&2; exit 2 ;;
 esac

@@ -5,9 +5,9 @@
 
 namespace {
 
-// Blocks start small, because most cofactor lists of the decomposition are
-// small and short-lived, and double up to this size so that a long file does
-// not cost one allocation per record.
+// Blocks start small, because most lists are small (the copy of the first
+// cut sets holds at most a few hundred records), and double up to this size
+// so that a long file does not cost one allocation per record.
 constexpr std::size_t kCapaciteMaximale = std::size_t{1} << 20;
 constexpr std::size_t kAlignement = alignof(std::max_align_t);
 

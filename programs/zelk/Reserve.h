@@ -4,7 +4,8 @@
 //
 // The quantifier makes many small records (events, cut sets, elements) whose
 // lives end together: the records read from the file live until the program
-// ends, and the records of a cofactor list live exactly as long as that list.
+// ends, and the records of the copied list of first cut sets live exactly as
+// long as that list.
 // A reserve hands out pieces of larger blocks and frees the blocks in one
 // step, either through Vider or when the reserve is destroyed.
 //

@@ -1,16 +1,16 @@
 #include "programs/zelk/ZELK.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <tuple>
+#include <vector>
+
+#include "programs/zelk/Diagramme.h"
 
 namespace {
-
-bool Contient(const Coupe* coupe, const Evenement* evenement) {
-  for (const Element* e = coupe->premier; e != nullptr; e = e->suivant) {
-    if (e->evenement == evenement) return true;
-  }
-  return false;
-}
 
 void FichierNonLisible(int& error) {
   std::printf("Fichier non lisible\n");
@@ -60,6 +60,138 @@ void VerifierCompte(int& error, int nombre) {
 void CouperFinDeLigne(char* ligne) {
   if (ligne[std::strspn(ligne, "\r\n")] == '\0') return;
   ligne[std::strcspn(ligne, "\r\n")] = '\0';
+}
+
+// The events of a list of cut sets, numbered by first appearance, and the
+// cut sets as increasing lists of those numbers (an event listed twice in a
+// cut set is held once).
+struct Numerotation {
+  std::vector<const Evenement*> evenements;
+  std::vector<std::vector<int>> coupes;
+  std::vector<std::vector<int>> coupesDe;  // the cut sets holding each event
+  // Events that share no cut set, even through others, are in different
+  // groups; each event's group is numbered by its first event.
+  std::vector<int> groupe;
+};
+
+Numerotation Numeroter(const ListeCoupes& liste) {
+  Numerotation n;
+  std::unordered_map<const Evenement*, int> numeroDe;
+  for (const Coupe* coupe = liste.premiere; coupe != nullptr; coupe = coupe->suivante) {
+    std::vector<int>& numeros = n.coupes.emplace_back();
+    for (const Element* e = coupe->premier; e != nullptr; e = e->suivant) {
+      const auto [place, nouveau] =
+          numeroDe.try_emplace(e->evenement, static_cast<int>(n.evenements.size()));
+      if (nouveau) n.evenements.push_back(e->evenement);
+      numeros.push_back(place->second);
+    }
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+  }
+  const int nombre = static_cast<int>(n.evenements.size());
+  n.coupesDe.resize(nombre);
+  n.groupe.resize(nombre);
+  for (int i = 0; i < nombre; ++i) n.groupe[i] = i;
+  const auto racine = [&n](int i) {
+    while (n.groupe[i] != i) i = n.groupe[i] = n.groupe[n.groupe[i]];
+    return i;
+  };
+  for (int c = 0; c < static_cast<int>(n.coupes.size()); ++c) {
+    const int premier = racine(n.coupes[c].front());
+    for (int e : n.coupes[c]) {
+      n.coupesDe[e].push_back(c);
+      // The first seen event, the smaller number, stays the root.
+      const int autre = racine(e);
+      if (autre != premier) n.groupe[std::max(autre, premier)] = std::min(autre, premier);
+    }
+  }
+  for (int i = 0; i < nombre; ++i) n.groupe[i] = racine(i);
+  return n;
+}
+
+// The events by level. Both orders keep each group's events on consecutive
+// levels, the groups in order of first appearance: the diagram then
+// finishes a group before it starts the next, and its width is that of its
+// widest group instead of their product.
+
+// Within a group, the least probable events first: little mass goes to the
+// branch where one is true, whose nodes are then bounded early, and its
+// false branch drops the cut sets that hold it. Among equally probable
+// events, those of the most cut sets first, then the first seen. (A
+// probability that is not a number goes last.)
+std::vector<int> OrdreParProbabilite(const Numerotation& n) {
+  const auto cle = [&n](int i) {
+    const float p = n.evenements[i]->proba;
+    return std::make_tuple(n.groupe[i], std::isnan(p), std::isnan(p) ? 0.0f : p,
+                           -static_cast<int>(n.coupesDe[i].size()));
+  };
+  std::vector<int> ordre(n.evenements.size());
+  for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = static_cast<int>(i);
+  std::stable_sort(ordre.begin(), ordre.end(), [&cle](int a, int b) { return cle(a) < cle(b); });
+  return ordre;
+}
+
+// Within a group, each next event is the one that starts the fewest cut sets
+// not started yet, less those it ends (its last undecided event), so that
+// few cut sets are under way at any level; then the least probable, then the
+// first seen.
+std::vector<int> OrdreParStructure(const Numerotation& n) {
+  const int nombre = static_cast<int>(n.evenements.size());
+  std::vector<int> restants(n.coupes.size());  // undecided events of each cut set
+  for (std::size_t c = 0; c < n.coupes.size(); ++c) {
+    restants[c] = static_cast<int>(n.coupes[c].size());
+  }
+  std::vector<int> membres;  // undecided events of the current group
+  std::vector<int> ordre;
+  ordre.reserve(nombre);
+  for (int g = 0; g < nombre; ++g) {
+    if (n.groupe[g] != g) continue;
+    membres.clear();
+    for (int i = g; i < nombre; ++i) {
+      if (n.groupe[i] == g) membres.push_back(i);
+    }
+    while (!membres.empty()) {
+      std::size_t meilleur = 0;
+      std::tuple<int, bool, float, int> meilleureCle{};
+      for (std::size_t j = 0; j < membres.size(); ++j) {
+        const int e = membres[j];
+        int solde = 0;
+        for (int c : n.coupesDe[e]) {
+          solde += restants[c] == static_cast<int>(n.coupes[c].size());
+          solde -= restants[c] == 1;
+        }
+        const float p = n.evenements[e]->proba;
+        const auto cle = std::make_tuple(solde, std::isnan(p), std::isnan(p) ? 0.0f : p, e);
+        if (j == 0 || cle < meilleureCle) {
+          meilleur = j;
+          meilleureCle = cle;
+        }
+      }
+      const int e = membres[meilleur];
+      membres.erase(membres.begin() + static_cast<std::ptrdiff_t>(meilleur));
+      for (int c : n.coupesDe[e]) --restants[c];
+      ordre.push_back(e);
+    }
+  }
+  return ordre;
+}
+
+// The cut sets of `n` as increasing lists of levels, and the probability of
+// each level's event, for the order `ordre` (the event of each level).
+void Niveler(const Numerotation& n, const std::vector<int>& ordre,
+             std::vector<std::vector<int>>& coupes, std::vector<double>& probas) {
+  std::vector<int> niveauDe(ordre.size());
+  probas.resize(ordre.size());
+  for (std::size_t l = 0; l < ordre.size(); ++l) {
+    niveauDe[ordre[l]] = static_cast<int>(l);
+    probas[l] = n.evenements[ordre[l]]->proba;
+  }
+  coupes.clear();
+  for (const std::vector<int>& coupe : n.coupes) {
+    std::vector<int>& niveaux = coupes.emplace_back();
+    for (int e : coupe) niveaux.push_back(niveauDe[e]);
+    std::sort(niveaux.begin(), niveaux.end());
+  }
 }
 
 }  // namespace
@@ -132,72 +264,44 @@ void SupprimerListeCoupes(ListeCoupes& liste) {
   InitListeCoupes(liste);
 }
 
-bool ReduireCoupes(const ListeCoupes& liste, const Evenement* pivot, int mode,
-                   ListeCoupes& cofacteur) {
-  for (const Coupe* coupe = liste.premiere; coupe != nullptr; coupe = coupe->suivante) {
-    if (mode == 0 && Contient(coupe, pivot)) continue;
-    Coupe* copie = CreerCoupe(cofacteur);
-    // Each element goes in front of the copy, so the copy lists the elements
-    // in reverse order; the next pivot depends on it.
-    for (const Element* e = coupe->premier; e != nullptr; e = e->suivant) {
-      if (e->evenement == pivot) continue;
-      Element* element = cofacteur.memoire.Nouveau<Element>();
-      element->evenement = e->evenement;
-      element->suivant = copie->premier;
-      copie->premier = element;
-      ++copie->ordre;
-      copie->proba *= e->evenement->proba;
-    }
-    if (copie->premier == nullptr) {
-      // Only the pivot was in this cut set: the cofactor is certain whatever
-      // the other cut sets hold, so there is no point copying them.
-      SupprimerListeCoupes(cofacteur);
-      return true;
-    }
-  }
-  return false;
-}
-
-double ConstructionBDD(const ListeCoupes& liste) {
+double ConstructionBDD(const ListeCoupes& liste, double& ecart, bool& bornee) {
+  ecart = 0;
+  bornee = false;
   if (liste.premiere == nullptr) return 0.0;
-  // Every cut set that reaches here has at least one element: those read
-  // from the file have one by construction, and a cofactor that would hold
-  // an empty one is certain and never decomposed.
-  // Each level takes the pivot out of every cut set of both cofactors, so
-  // the depth is at most the number of distinct events: under the order cap
-  // of the first cut sets (499 plus one line of at most 500 elements) that
-  // is below 1000 levels of a few dozen bytes each.
-  const Evenement* pivot = liste.premiere->premier->evenement;
-  const float p = pivot->proba;
 
-  // Single precision throughout: 1 - p is taken in float, and each branch,
-  // then their sum, is rounded to float before it is passed up.
+  const Numerotation numerotation = Numeroter(liste);
+  std::vector<std::vector<int>> coupes;
+  std::vector<double> probas;
+  Niveler(numerotation, OrdreParProbabilite(numerotation), coupes, probas);
+  Diagramme parProbabilite(coupes, probas, kMemoireDiagramme);
+  Niveler(numerotation, OrdreParStructure(numerotation), coupes, probas);
+  Diagramme parStructure(coupes, probas, kMemoireDiagramme);
 
-  float p1;
-  {
-    ListeCoupes cofacteur;
-    if (ReduireCoupes(liste, pivot, 1, cofacteur)) {
-      p1 = p;
-    } else {
-      p1 = static_cast<float>(p * ConstructionBDD(cofacteur));
+  // Neither order suits every list: the first is the better one for dense
+  // lists of rare events, the second for lists whose cut sets share few
+  // events. Each gets a sixteenth of the developments, then twice as many in
+  // turn, until the bounds found so far (every attempt's bounds hold, so the
+  // narrowest are kept) agree to within a float's rounding; their middle is
+  // then within half that. This costs a small multiple of the better
+  // order's time, and at most 15/8 kTravailDiagramme developments in all.
+  double minorant = 0;
+  double majorant = std::numeric_limits<double>::infinity();
+  for (long travail = kTravailDiagramme / 16; travail <= kTravailDiagramme / 2; travail *= 2) {
+    for (Diagramme* diagramme : {&parProbabilite, &parStructure}) {
+      const Diagramme::Resultat resultat = diagramme->Calculer(kPrecision, travail);
+      // A probability that is not a number makes the result none either.
+      if (std::isnan(resultat.minorant)) return resultat.minorant;
+      minorant = std::max(minorant, resultat.minorant);
+      majorant = std::min(majorant, resultat.majorant);
+      const double distance = majorant - minorant;
+      if (distance <= kArrondiFlottant * minorant) {
+        return static_cast<float>(minorant + distance / 2);
+      }
     }
-    SupprimerListeCoupes(cofacteur);
   }
-
-  float p0;
-  {
-    ListeCoupes cofacteur;
-    ReduireCoupes(liste, pivot, 0, cofacteur);
-    if (cofacteur.premiere == nullptr) {
-      p0 = 0.0f;
-    } else {
-      p0 = static_cast<float>((1.0f - p) * ConstructionBDD(cofacteur));
-    }
-    SupprimerListeCoupes(cofacteur);
-  }
-
-  const float somme = p1 + p0;
-  return somme;
+  ecart = majorant - minorant;
+  bornee = true;
+  return static_cast<float>(minorant);
 }
 
 float SOP(const ListeCoupes& liste) {
@@ -306,15 +410,19 @@ void EvaluerFichier(int& error, std::FILE* fichier) {
   std::printf("SumOfProduct = %.6g\n", SOP(coupes));
   std::printf("MinCutUpperBound = %.6g\n", MCUB(coupes, 0));
 
-  // The first cut sets are decomposed exactly (B); the others are only
-  // bounded by their min-cut upper bound (R), which cannot take the total
-  // past 1.
+  // The first cut sets are decomposed (B, exact to the rounding to float);
+  // the others are only bounded by their min-cut upper bound (R), which
+  // cannot take the total past 1. When the decision diagram reached its
+  // limits, B is a lower bound of the decomposed part and R also holds the
+  // gap up to its upper bound: the first form then shows, whatever R.
   ListeCoupes premieres;
   const int n = CoupesApproximation(coupes, kLimiteOrdre, premieres);
-  const double b = ConstructionBDD(premieres);
-  float r = MCUB(coupes, n);
+  double ecart;
+  bool bornee;
+  const double b = ConstructionBDD(premieres, ecart, bornee);
+  float r = MCUB(coupes, n) + static_cast<float>(ecart);
   if (r + b > 1.0) r = static_cast<float>(1.0 - b);
-  if (r > b / 100) {
+  if (bornee || r > b / 100) {
     // The percentage is the size of the bounded remainder relative to the
     // decomposed part.
     std::printf("Exact probability (BDD on %i first min cuts, %.1f%%)= %.6g\n", n, 100.0 * r / b,

@@ -4,10 +4,11 @@
 // `ZELK FILE` reads a text file of basic-event probabilities followed by
 // minimal cut sets and prints, on the standard output, three approximations
 // of the top-event probability: the sum of the cut-set probabilities, the
-// min-cut upper bound, and a value computed exactly by Shannon decomposition
-// over the first cut sets (up to a total order of 500), completed by the
-// min-cut upper bound of the cut sets left out. Every probability is computed
-// in single precision. The program links nothing of the engine.
+// min-cut upper bound, and the probability of the union of the first cut
+// sets (up to a total order of 500), computed with a decision diagram to the
+// rounding to single precision, completed by the min-cut upper bound of the
+// cut sets left out. The other probabilities are computed in single
+// precision. The program links nothing of the engine.
 //
 // Input file, read line by line (at most 999 bytes per line, its line feed
 // included; a longer line ends the program with status 1):
@@ -28,6 +29,16 @@
 // the number of decomposed cut sets and the size of R relative to B
 // (100 R / B, in percent) before R + B.
 //
+// The decision diagram of the exact line is bounded in memory
+// (kMemoireDiagramme) and in work (kTravailDiagramme developments, at most
+// a few seconds). Lists that need more, such as dense cut sets of likely
+// events (order 5 over 50 events that fail 1% to 50% of the time) or a few
+// hundred pairs or triples over 100 to 200 events, have parts of their
+// diagram bounded from below and above instead of developed. When the
+// bounds are further apart than a float's rounding, B is the lower bound of
+// the decomposed part, R also holds the gap up to its upper bound, and the
+// exact line takes the first form whatever the size of R.
+//
 // Exit status: 0 after a report, 1 after any failure (no argument, a file
 // that cannot be read, an undeclared element, a line or a name too long).
 // Failures follow the error-flag convention (int& error first, set to 1,
@@ -47,6 +58,16 @@ constexpr int kTailleLigne = 1000;
 constexpr int kLongueurNomMax = 255;
 // Total order of the first cut sets given to the decomposition.
 constexpr int kLimiteOrdre = 500;
+// Memory of the decision diagram of the exact line, in bytes, and the most
+// nodes it develops in all (a third of a microsecond to a microsecond each);
+// ConstructionBDD spends at most 15/8 of that.
+constexpr long kMemoireDiagramme = 64L << 20;
+constexpr long kTravailDiagramme = 1L << 20;
+// Relative distance between the bounds of the exact line's probability that
+// the diagram aims at (2^-26), and the most it may be for the probability to
+// count as exact: the rounding to float (2^-24).
+constexpr double kPrecision = 1.0 / (1 << 26);
+constexpr double kArrondiFlottant = 1.0 / (1 << 24);
 
 // A declared basic event.
 struct Evenement {
@@ -114,21 +135,17 @@ void AjouterCoupeEvenement(int& error, ListeCoupes& liste, Coupe* coupe,
 // Gives back the records the list made and leaves it empty.
 void SupprimerListeCoupes(ListeCoupes& liste);
 
-// Builds into `cofacteur` (empty on entry) a cofactor of `liste` on `pivot`,
-// every kept cut set copied with its elements in reverse order:
-// - mode 1, the pivot set true: every cut set, with every occurrence of the
-//   pivot taken out. Returns true, leaving `cofacteur` empty, when some cut
-//   set is left without elements: the cofactor is then certain.
-// - mode 0, the pivot set false: the cut sets that do not contain the pivot.
-//   Returns false.
-bool ReduireCoupes(const ListeCoupes& liste, const Evenement* pivot, int mode,
-                   ListeCoupes& cofacteur);
-
-// Probability of the union of the cut sets of `liste` (0 when empty), by
-// Shannon decomposition on the first element of the first cut set. Every
-// intermediate probability is rounded to float. Needs one level of recursion
-// per distinct event of the list; the work can grow exponentially with it.
-double ConstructionBDD(const ListeCoupes& liste);
+// Probability of the union of the cut sets of `liste` (0 when empty), from a
+// decision diagram (see Diagramme) asked for bounds kPrecision apart. Events
+// that share no cut set, even through others, form groups that take
+// consecutive levels; within a group they are ordered by increasing
+// probability, then by decreasing number of cut sets holding them, then by
+// first appearance. An event listed twice in a cut set counts once. When the
+// bounds are within kArrondiFlottant of each other, returns their middle
+// rounded to float, `ecart` 0 and `bornee` false. Otherwise (the diagram
+// reached its limits) returns the lower bound rounded to float, `ecart` the
+// distance to the upper bound and `bornee` true.
+double ConstructionBDD(const ListeCoupes& liste, double& ecart, bool& bornee);
 
 // Float sum of the cut-set probabilities, 1 when the sum exceeds 1.
 float SOP(const ListeCoupes& liste);
