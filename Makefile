@@ -1,7 +1,9 @@
 # Convenience front end over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test asan bench fuzz-build fuzz fuzz-smoke clean
+PREFIX ?= /usr/local
+
+.PHONY: all build programs demo test install asan bench fuzz-build fuzz fuzz-smoke clean
 
 all: build
 
@@ -9,7 +11,13 @@ build:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-demo: build
+# Only what the demo runs: the engine program (the test suite and the
+# benchmark tools are left for make test and make bench).
+programs:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target vorn vornr vorn_shared ZELK
+
+demo: programs
 	cd examples && ../build/release/bin/vorn analysis.xml
 	@for f in cutsets probability importance; do \
 	  echo "--- examples/analysis-$$f.txt"; cat examples/analysis-$$f.txt; done
@@ -30,6 +38,9 @@ demo: build
 
 test: build
 	ctest --preset release -j $(JOBS)
+
+install: programs
+	cmake --install build/release --prefix $(PREFIX)
 
 asan:
 	cmake --preset asan >/dev/null

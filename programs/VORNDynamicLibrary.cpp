@@ -18,6 +18,12 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
 }
 
+// Where an installation puts the libraries, relative to its programs; the
+// build passes the folders it installs into.
+#ifndef VORN_LIBRARY_FROM_PROGRAM
+#define VORN_LIBRARY_FROM_PROGRAM "../lib/"
+#endif
+
 }  // namespace
 
 VORNDynamicLibrary::~VORNDynamicLibrary() { Unload(); }
@@ -25,10 +31,16 @@ VORNDynamicLibrary::~VORNDynamicLibrary() { Unload(); }
 bool VORNDynamicLibrary::Load(const char* name) {
   Unload();
   std::string file = std::string("lib") + name + ".so";
-  // The library installed beside the program comes first, so a runner and
-  // its engine stay together whatever the library search path holds.
+  // The library beside the program (a build tree), then the one of the
+  // installation the program runs from, come first, so a runner and its
+  // engine stay together whatever the library search path holds.
   std::string directory = ProgramDirectory();
-  if (!directory.empty()) handle_ = dlopen((directory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!directory.empty()) {
+    handle_ = dlopen((directory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+      handle_ = dlopen((directory + VORN_LIBRARY_FROM_PROGRAM + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+  }
   if (handle_ == nullptr) handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   return handle_ != nullptr;
 }

@@ -2,8 +2,10 @@
 // A shared library loaded at run time, and the functions found in it by name.
 //
 // Load looks for the platform's file of the named library ("libNAME.so")
-// first in the directory of the running program, then through the
-// platform's standard search. The library stays loaded until Unload or the
+// first in the directory of the running program, then in the library folder
+// of the installation the program belongs to (the program's directory
+// followed by VORN_LIBRARY_FROM_PROGRAM, "../lib/" by default), then through
+// the platform's standard search. The library stays loaded until Unload or the
 // destruction of the object.
 
 class VORNDynamicLibrary {
