@@ -161,6 +161,24 @@ int main(int argc, char** argv) {
   std::printf("\nprobability %g\n", top->GetProbability());
   std::printf("search %.3f s  quantification %.3f s  pool %ld nodes\n", search, quantification,
               interpreter->GetMCSManager()->GetNodeTable()->GetNumberOfNodes());
+  // Where the nodes go: the top tree, the trees kept by the modules'
+  // handles, and the rest of the pool (free nodes).
+  int topNodes = 0;
+  long moduleNodes = 0;
+  interpreter->GetMCSManager()->ComputeSizeOfTree(set->GetRootNode(), topNodes);
+  cursor = system->NewCursorOnDictionary();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
+    if (!VORNSystem::IsModuleVariable(variable)) continue;
+    VORNHandle* moduleHandle = variable->GetEvent()->GetHandle("MCS");
+    if (moduleHandle == nullptr || moduleHandle->GetMCSSet() == nullptr) continue;
+    int n = 0;
+    interpreter->GetMCSManager()->ComputeSizeOfTree(moduleHandle->GetMCSSet()->GetRootNode(), n);
+    moduleNodes += n;
+  }
+  delete cursor;
+  std::printf("nodes: top tree %d (%.2f per cutset), module trees %ld\n", topNodes,
+              total > 0 ? static_cast<double>(topNodes) / total : 0.0, moduleNodes);
   delete[] orders;
   delete walker;
   delete cutoff;

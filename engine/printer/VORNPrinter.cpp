@@ -470,8 +470,8 @@ void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContai
 // names are turned into their written form and ranked by name once, one
 // walk of the tree collects every cutset with its probability and its
 // events in name order, and each line is built in one buffer and written in
-// one piece. The cutsets are sorted stably, which keeps the walk order among
-// equal probabilities; the tree itself is not changed.
+// one piece. Among equal probabilities the cutsets keep the walk order; the
+// tree itself is not changed.
 void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
   if (set->GetRootNode() == nullptr) return;
   VORNMCSManager* manager = set->GetManager();
@@ -521,8 +521,21 @@ void VORNPrinter::_PrintMinimalCutsets(VORNMCSSet* set, const std::vector<std::u
   CollectCutsets(set->GetManager(), rankOfEntry, set->GetRootNode(), 1.0, path, cutsets, events);
   double sum = 0;
   set->ComputeSumOfMinimalCutsetProbabilities(sum);
-  std::stable_sort(cutsets.begin(), cutsets.end(),
-                   [](const ListedCutset& a, const ListedCutset& b) { return a.weight > b.weight; });
+  // Decreasing probability, walk order among equal ones. The walk order is
+  // the order of the cutsets' event slices, so the position of the slice
+  // breaks the ties: a total order, sorted in place, which spares the
+  // buffer as large as the whole table that a stable sort takes.
+  // A probability that is not a number compares with nothing, which no
+  // in-place sort tolerates: such a table keeps the stable sort.
+  auto decreasing = [](const ListedCutset& a, const ListedCutset& b) { return a.weight > b.weight; };
+  if (std::none_of(cutsets.begin(), cutsets.end(),
+                   [](const ListedCutset& c) { return std::isnan(c.weight); })) {
+    std::sort(cutsets.begin(), cutsets.end(), [](const ListedCutset& a, const ListedCutset& b) {
+      return a.weight > b.weight || (a.weight == b.weight && a.first < b.first);
+    });
+  } else {
+    std::stable_sort(cutsets.begin(), cutsets.end(), decreasing);
+  }
 
   char realFormat[16];
   std::snprintf(realFormat, sizeof realFormat, "%%.%dg", stream->GetSignificantDigitNumber());
