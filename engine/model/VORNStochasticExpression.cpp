@@ -757,7 +757,30 @@ void VORNStochasticExpression::_ComputeStandby(double t) {
       double failureRate =
           j <= n - k + 1 ? k * lambda + (working - k) * lambdaStandby : working * lambda;
       double repairRate = j < r ? j * mu : r * mu;
-      weight = weight * failureRate / repairRate;
+      if (weight == 0) {
+        // State j - 1 is never reached, nor is any state beyond it.
+      } else if (repairRate == 0) {
+        // Without repair out of state j, a failure into it is for good: the
+        // states below weigh nothing beside it in the long run (the ratio of
+        // the weights would be infinite), and it is never reached when
+        // nothing fails out of state j - 1 either.
+        if (failureRate > 0) {
+          total = 0;
+          failed = 0;
+          weight = 1;
+        } else {
+          weight = 0;
+        }
+      } else {
+        weight = weight * failureRate / repairRate;
+      }
+      // Only the ratios of the weights matter: they are scaled down before
+      // they could overflow.
+      if (weight > 1e250) {
+        total /= weight;
+        failed /= weight;
+        weight = 1;
+      }
       total += weight;
       if (j >= n - k + 1) failed += weight;
     }
