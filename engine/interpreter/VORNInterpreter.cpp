@@ -253,26 +253,109 @@ void VORNInterpreter::_DownloadCommandScript(int& error, DRUVXMLNode* root) {
 }
 
 void VORNInterpreter::_DownloadCommand(int& error, DRUVXMLNode* element) {
-  if (element->IsNodeOfName("build")) {
-    _DownloadCommandBuild(error, element);
-  } else if (element->IsNodeOfName("check")) {
-    _DownloadCommandCheck(error, element);
-  } else if (element->IsNodeOfName("compute")) {
-    _DownloadCommandCompute(error, element);
-  } else if (element->IsNodeOfName("load")) {
-    _DownloadCommandLoad(error, element);
-  } else if (element->IsNodeOfName("normalize")) {
-    _DownloadCommandNormalize(error, element);
-  } else if (element->IsNodeOfName("print")) {
-    _DownloadCommandPrint(error, element);
-  } else if (element->IsNodeOfName("set")) {
-    _DownloadCommandSet(error, element);
-  } else if (element->IsNodeOfName("test")) {
-    _DownloadCommandTest(error, element);
+  if (const Command* command = _FindCommand(kCommands, element)) {
+    (this->*command->run)(error, element);
   } else if (!element->IsComment()) {
     error = 1;
     RaiseError("Not a valid command", element);
   }
+}
+
+// ---- Command tables ----------------------------------------------------------
+
+// Each table is tested in its order; the first name that matches wins.
+const VORNInterpreter::Command VORNInterpreter::kCommands[] = {
+    {"build", &VORNInterpreter::_DownloadCommandBuild},
+    {"check", &VORNInterpreter::_DownloadCommandCheck},
+    {"compute", &VORNInterpreter::_DownloadCommandCompute},
+    {"load", &VORNInterpreter::_DownloadCommandLoad},
+    {"normalize", &VORNInterpreter::_DownloadCommandNormalize},
+    {"print", &VORNInterpreter::_DownloadCommandPrint},
+    {"set", &VORNInterpreter::_DownloadCommandSet},
+    {"test", &VORNInterpreter::_DownloadCommandTest},
+    {nullptr, nullptr},
+};
+
+const VORNInterpreter::Command VORNInterpreter::kBuildCommands[] = {
+    {"system", &VORNInterpreter::_DownloadCommandBuildSystem},
+    {"minimal-cutsets", &VORNInterpreter::_DownloadCommandBuildMinimalCutsets},
+    {nullptr, nullptr},
+};
+
+const VORNInterpreter::Command VORNInterpreter::kComputeCommands[] = {
+    {"values-of-parameters", &VORNInterpreter::_DownloadCommandComputeValuesOfParameters},
+    {"probabilities-of-basic-events",
+     &VORNInterpreter::_DownloadCommandComputeProbabilitiesOfBasicEvents},
+    {"probability", &VORNInterpreter::_DownloadCommandComputeProbability},
+    {"importance-factors", &VORNInterpreter::_DownloadCommandComputeImportanceFactors},
+    {"orders", &VORNInterpreter::_DownloadCommandComputeOrders},
+    {"sensitivity", &VORNInterpreter::_DownloadCommandComputeSensitivity},
+    {"failure-intensity", &VORNInterpreter::_DownloadCommandComputeFailureIntensity},
+    {nullptr, nullptr},
+};
+
+const VORNInterpreter::Command VORNInterpreter::kLoadCommands[] = {
+    {"model", &VORNInterpreter::_DownloadCommandLoadModel},
+    {"script", &VORNInterpreter::_DownloadCommandLoadScript},
+    {nullptr, nullptr},
+};
+
+const VORNInterpreter::Command VORNInterpreter::kPrintCommands[] = {
+    {"model", &VORNInterpreter::_DownloadCommandPrintModel},
+    {"numbers-of-parents", &VORNInterpreter::_DownloadCommandPrintNumbersOfParents},
+    {"modules", &VORNInterpreter::_DownloadCommandPrintModules},
+    {"system", &VORNInterpreter::_DownloadCommandPrintSystem},
+    {"occurrences-of-variables", &VORNInterpreter::_DownloadCommandPrintOccurrencesOfVariables},
+    {"values-of-variables", &VORNInterpreter::_DownloadCommandPrintValuesOfVariables},
+    {"system-statistics", &VORNInterpreter::_DownloadCommandPrintSystemStatistics},
+    {"minimal-cutsets", &VORNInterpreter::_DownloadCommandPrintMinimalCutsets},
+    {"orders", &VORNInterpreter::_DownloadCommandPrintOrders},
+    {"numbers-of-occurrences", &VORNInterpreter::_DownloadCommandPrintNumbersOfOccurrences},
+    {"walk-statistics", &VORNInterpreter::_DownloadCommandPrintWalkStatistics},
+    {"cutset-justification", &VORNInterpreter::_DownloadCommandPrintCutsetJustification},
+    {"option", &VORNInterpreter::_DownloadCommandPrintOption},
+    {"options", &VORNInterpreter::_DownloadCommandPrintOptions},
+    {nullptr, nullptr},
+};
+
+const VORNInterpreter::Command VORNInterpreter::kSetCommands[] = {
+    {"option", &VORNInterpreter::_DownloadCommandSetOption},
+    {"default-probability-distribution",
+     &VORNInterpreter::_DownloadCommandSetDefaultProbabilityDistributionOfBasicEvents},
+    {nullptr, nullptr},
+};
+
+const VORNInterpreter::Command* VORNInterpreter::_FindCommand(const Command* table,
+                                                              DRUVXMLNode* element) {
+  for (const Command* command = table; command->name != nullptr; ++command) {
+    if (element->IsNodeOfName(command->name)) return command;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> VORNInterpreter::ListCommands() {
+  const std::pair<CommandOperation, const Command*> subCommands[] = {
+      {&VORNInterpreter::_DownloadCommandBuild, kBuildCommands},
+      {&VORNInterpreter::_DownloadCommandCompute, kComputeCommands},
+      {&VORNInterpreter::_DownloadCommandLoad, kLoadCommands},
+      {&VORNInterpreter::_DownloadCommandPrint, kPrintCommands},
+      {&VORNInterpreter::_DownloadCommandSet, kSetCommands},
+  };
+  std::vector<std::string> names;
+  for (const Command* command = kCommands; command->name != nullptr; ++command) {
+    std::string prefix = std::string(command->name) + " ";
+    names.push_back(command->name);
+    if (command->run == &VORNInterpreter::_DownloadCommandCheck) {
+      for (const CheckCommand* check = kCheckCommands; check->name != nullptr; ++check) {
+        names.push_back(prefix + check->name);
+      }
+    }
+    for (const auto& [run, table] : subCommands) {
+      if (run != command->run) continue;
+      for (const Command* sub = table; sub->name != nullptr; ++sub) names.push_back(prefix + sub->name);
+    }
+  }
+  return names;
 }
 
 // ---- Commands ----------------------------------------------------------------
@@ -280,10 +363,8 @@ void VORNInterpreter::_DownloadCommand(int& error, DRUVXMLNode* element) {
 void VORNInterpreter::_DownloadCommandBuild(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsNodeOfName("system")) {
-      _DownloadCommandBuildSystem(error, child);
-    } else if (child->IsNodeOfName("minimal-cutsets")) {
-      _DownloadCommandBuildMinimalCutsets(error, child);
+    if (const Command* command = _FindCommand(kBuildCommands, child)) {
+      (this->*command->run)(error, child);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a build command option\n", child);
@@ -494,20 +575,8 @@ void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
 void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsNodeOfName("values-of-parameters")) {
-      _DownloadCommandComputeValuesOfParameters(error, child);
-    } else if (child->IsNodeOfName("probabilities-of-basic-events")) {
-      _DownloadCommandComputeProbabilitiesOfBasicEvents(error, child);
-    } else if (child->IsNodeOfName("probability")) {
-      _DownloadCommandComputeProbability(error, child);
-    } else if (child->IsNodeOfName("importance-factors")) {
-      _DownloadCommandComputeImportanceFactors(error, child);
-    } else if (child->IsNodeOfName("orders")) {
-      _DownloadCommandComputeOrders(error, child);
-    } else if (child->IsNodeOfName("sensitivity")) {
-      _DownloadCommandComputeSensitivity(error, child);
-    } else if (child->IsNodeOfName("failure-intensity")) {
-      _DownloadCommandComputeFailureIntensity(error, child);
+    if (const Command* command = _FindCommand(kComputeCommands, child)) {
+      (this->*command->run)(error, child);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a compute command option", child);
@@ -518,20 +587,26 @@ void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) 
 void VORNInterpreter::_DownloadCommandLoad(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsNodeOfName("model")) {
-      const char* path = nullptr;
-      _DownloadStringOption(error, child, VORNOptionCenter::INPUT_FILE, path);
-      parser_->DownloadModel(error, path, model_);
-    } else if (child->IsNodeOfName("script")) {
-      const char* path = nullptr;
-      _DownloadStringOption(error, child, VORNOptionCenter::INPUT_FILE, path);
-      DownloadCommandScript(error, path);
+    if (const Command* command = _FindCommand(kLoadCommands, child)) {
+      (this->*command->run)(error, child);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a load command option\n", nullptr);
       return;
     }
   }
+}
+
+void VORNInterpreter::_DownloadCommandLoadModel(int& error, DRUVXMLNode* element) {
+  const char* path = nullptr;
+  _DownloadStringOption(error, element, VORNOptionCenter::INPUT_FILE, path);
+  parser_->DownloadModel(error, path, model_);
+}
+
+void VORNInterpreter::_DownloadCommandLoadScript(int& error, DRUVXMLNode* element) {
+  const char* path = nullptr;
+  _DownloadStringOption(error, element, VORNOptionCenter::INPUT_FILE, path);
+  DownloadCommandScript(error, path);
 }
 
 // Checked as for the build commands: a cycle would keep the rewriting going
@@ -548,34 +623,8 @@ void VORNInterpreter::_DownloadCommandNormalize(int& error, DRUVXMLNode* element
 void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsNodeOfName("model")) {
-      _DownloadCommandPrintModel(error, child);
-    } else if (child->IsNodeOfName("numbers-of-parents")) {
-      _DownloadCommandPrintNumbersOfParents(error, child);
-    } else if (child->IsNodeOfName("modules")) {
-      _DownloadCommandPrintModules(error, child);
-    } else if (child->IsNodeOfName("system")) {
-      _DownloadCommandPrintSystem(error, child);
-    } else if (child->IsNodeOfName("occurrences-of-variables")) {
-      _DownloadCommandPrintDataOfVariables(error, child, false);
-    } else if (child->IsNodeOfName("values-of-variables")) {
-      _DownloadCommandPrintDataOfVariables(error, child, true);
-    } else if (child->IsNodeOfName("system-statistics")) {
-      _DownloadCommandPrintSystemStatistics(error, child);
-    } else if (child->IsNodeOfName("minimal-cutsets")) {
-      _DownloadCommandPrintMinimalCutsets(error, child);
-    } else if (child->IsNodeOfName("orders")) {
-      _DownloadCommandPrintOrders(error, child);
-    } else if (child->IsNodeOfName("numbers-of-occurrences")) {
-      _DownloadCommandPrintNumbersOfOccurrences(error, child);
-    } else if (child->IsNodeOfName("walk-statistics")) {
-      _DownloadCommandPrintWalkStatistics(error, child);
-    } else if (child->IsNodeOfName("cutset-justification")) {
-      _DownloadCommandPrintCutsetJustification(error, child);
-    } else if (child->IsNodeOfName("option")) {
-      _DownloadCommandPrintOption(error, child);
-    } else if (child->IsNodeOfName("options")) {
-      _DownloadCommandPrintOptions(error, child);
+    if (const Command* command = _FindCommand(kPrintCommands, child)) {
+      (this->*command->run)(error, child);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a print command option", child);
@@ -586,10 +635,8 @@ void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
 void VORNInterpreter::_DownloadCommandSet(int& error, DRUVXMLNode* element) {
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
-    if (child->IsNodeOfName("option")) {
-      _DownloadCommandSetOption(error, child);
-    } else if (child->IsNodeOfName("default-probability-distribution")) {
-      _DownloadCommandSetDefaultProbabilityDistributionOfBasicEvents(error, child);
+    if (const Command* command = _FindCommand(kSetCommands, child)) {
+      (this->*command->run)(error, child);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError("Not a set command option", child);
@@ -1138,6 +1185,15 @@ void VORNInterpreter::_DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNo
                                    nullptr);
   }
   _CloseOutputStream(error, stream);
+}
+
+void VORNInterpreter::_DownloadCommandPrintOccurrencesOfVariables(int& error,
+                                                                 DRUVXMLNode* element) {
+  _DownloadCommandPrintDataOfVariables(error, element, false);
+}
+
+void VORNInterpreter::_DownloadCommandPrintValuesOfVariables(int& error, DRUVXMLNode* element) {
+  _DownloadCommandPrintDataOfVariables(error, element, true);
 }
 
 // The format is read before the output, so that a wrong format leaves any

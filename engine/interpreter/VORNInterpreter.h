@@ -31,6 +31,7 @@
 // only around a minimal-cutset build. Counted as "VORNInterpreter".
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -118,8 +119,33 @@ class VORNInterpreter {
   // 0 without a generator.
   long GetRandomizerSeed() const;
 
+  // Every command a script may hold, each followed by its sub-commands (the
+  // names of the child elements it accepts), in the order the dispatch
+  // tests them: "build", "build system", "build minimal-cutsets", "check",
+  // "check model", ... Read from the tables the dispatch itself runs on.
+  static std::vector<std::string> ListCommands();
+
  private:
   friend class VORNOptionReaderTest;
+
+  // A command or sub-command element: its name and the operation that runs
+  // it. The tables below end with a null name.
+  using CommandOperation = void (VORNInterpreter::*)(int& error, DRUVXMLNode* element);
+  struct Command {
+    const char* name;
+    CommandOperation run;
+  };
+  // The commands (children of the root), and the sub-commands of build,
+  // compute, load, print and set. normalize and test have none; the checks
+  // of the check command are checker operations, in a table of their own.
+  static const Command kCommands[];
+  static const Command kBuildCommands[];
+  static const Command kComputeCommands[];
+  static const Command kLoadCommands[];
+  static const Command kPrintCommands[];
+  static const Command kSetCommands[];
+  // The entry of the table named like the element, or null.
+  static const Command* _FindCommand(const Command* table, DRUVXMLNode* element);
 
   // ---- Script driver -----------------------------------------------------
   void _DownloadCommandScript(int& error, DRUVXMLNode* root);
@@ -132,6 +158,9 @@ class VORNInterpreter {
   void _DownloadCommandPrint(int& error, DRUVXMLNode* element);
   void _DownloadCommandSet(int& error, DRUVXMLNode* element);
   void _DownloadCommandTest(int& error, DRUVXMLNode* element);
+  // load model and load script: the file named by the option "input".
+  void _DownloadCommandLoadModel(int& error, DRUVXMLNode* element);
+  void _DownloadCommandLoadScript(int& error, DRUVXMLNode* element);
 
   // ---- Commands on options -----------------------------------------------
   void _DownloadCommandSetOption(int& error, DRUVXMLNode* element);
@@ -221,6 +250,8 @@ class VORNInterpreter {
   void _DownloadCommandPrintWalkStatistics(int& error, DRUVXMLNode* element);
   void _DownloadCommandPrintSystemStatistics(int& error, DRUVXMLNode* element);
   void _DownloadCommandPrintDataOfVariables(int& error, DRUVXMLNode* element, bool values);
+  void _DownloadCommandPrintOccurrencesOfVariables(int& error, DRUVXMLNode* element);
+  void _DownloadCommandPrintValuesOfVariables(int& error, DRUVXMLNode* element);
   // print system: the handle's system in the "format" option's form
   // ("open-psa" document, "excel" listing, "varlo" equations), read in the
   // order top-event, handle, format, output.
