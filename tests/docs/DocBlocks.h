@@ -11,7 +11,9 @@
 //                leave it after they all ran (see DocExamplesTest.cpp);
 //   stdout=PATH  the block is what `vorn NAME.xml` writes on the standard
 //                output, PATH being the script docs/examples/NAME.xml;
-//   stderr=PATH  the same for the standard error.
+//   stderr=PATH  the same for the standard error;
+//   zelk=PATH    the block is what the cut-set quantifier `ZELK PATH` writes
+//                on the standard output, PATH being its input file.
 //
 // Any other word holding "=" is refused, so that a misspelt mark does not
 // leave a block unchecked. Blocks without a mark are not checked.
@@ -37,7 +39,7 @@ struct Block {
   std::string page;      // the page, relative to the root of the sources
   int line = 0;          // the line of the opening fence, from 1
   std::string language;  // the first word of the info string
-  std::string kind;      // "file", "output", "stdout", "stderr"; empty when unmarked
+  std::string kind;      // "file", "output", "stdout", "stderr", "zelk"; empty when unmarked
   std::string path;      // the PATH of the mark
   std::string text;      // the lines of the block, each ending with a line feed
   std::string problem;   // a fault of the info string; empty when none
@@ -92,7 +94,8 @@ inline std::vector<Block> ParseBlocks(const std::string& page, const std::string
         continue;
       }
       std::string key = words[w].substr(0, equals);
-      if (key != "file" && key != "output" && key != "stdout" && key != "stderr") {
+      if (key != "file" && key != "output" && key != "stdout" && key != "stderr" &&
+          key != "zelk") {
         block.problem = "unknown mark " + words[w];
       } else if (!block.kind.empty()) {
         block.problem = "more than one mark";

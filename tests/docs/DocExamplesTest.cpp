@@ -137,6 +137,13 @@ TEST(DocBlocks, EveryShownRunIsWhatTheScriptsWrite) {
         continue;
       }
       text = block.kind == "stdout" ? run->second.out : run->second.err;
+    } else if (block.kind == "zelk") {
+      // The quantifier reads its input where the sources keep it; its exit
+      // status is part of what a page may show (an input it refuses), so
+      // only the text is compared.
+      text = vorntest::RunProgram(vorntest::BinDirectory() / "ZELK",
+                                  {(SourceRoot() / block.path).string()}, folder)
+                 .out;
     } else {
       continue;
     }
