@@ -33,7 +33,8 @@ VORNWalker::VORNWalker(VORNMCSManager* manager)
       resolvant_(new VORNResolvant(VORNResolvant::INITIAL_SIZE)),
       unitStack_(new VORNUnitStack(VORNUnitStack::INITIAL_SIZE)),
       cutset_(new VORNCutset(VORNCutset::INITIAL_SIZE)),
-      observer_(new VORNWalkObserver()) {
+      observer_(new VORNWalkObserver()),
+      expansionBounds_(new VORNExpansionBounds(manager)) {
   DRUVMemoryManager::TraceNew(this, "VORNWalker");
 }
 
@@ -43,6 +44,7 @@ VORNWalker::~VORNWalker() {
   delete unitStack_;
   delete cutset_;
   delete observer_;
+  delete expansionBounds_;
   delete[] variableOfIndex_;
   delete[] expanded_;
   delete[] path_;
@@ -923,7 +925,12 @@ void VORNWalker::ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const 
     if (set != nullptr && set->GetRootNode() != nullptr) {
       int order = cutoff != nullptr ? cutoff->GetMaximumOrder() : VORNCutoff::UNLIMITED_ORDER;
       double threshold = cutoff != nullptr ? cutoff->GetMinimumProbability() : 0;
+      // Under a minimum probability, most of the products of the modules'
+      // cutsets may fall below it: bounding what each part of the top tree
+      // can still give keeps the work to the cutsets kept.
+      if (threshold > 0) expansionBounds_->Start();
       set->SetRootNode(_ExpandMinimalCutsets(set->GetRootNode(), order, threshold));
+      expansionBounds_->Reset();
     }
     for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
       auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
@@ -965,7 +972,9 @@ VORNMCSNode* VORNWalker::_CombineExpandedSons(int index, VORNMCSNode* thenSon,
 // chain stack until the end of the chain is expanded, then combine from
 // the bottom up, in the order a recursion on both sons would combine them.
 VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold) {
-  if (order < 0 || threshold > 1) return manager_->NewUndevelopedLeaf();
+  if (order < 0 || threshold > 1 || expansionBounds_->CannotReach(node, threshold)) {
+    return manager_->NewUndevelopedLeaf();
+  }
   std::size_t base = chain_.size();
   VORNMCSNode* tail = nullptr;
   while (node->IsInternal()) {
@@ -993,7 +1002,14 @@ VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, dou
 VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, bool onElseChain,
                                                VORNMCSNode* thenSon, VORNMCSNode* elseSon,
                                                int order, double threshold) {
-  if (order < 0 || threshold > 1) return manager_->NewUndevelopedLeaf();
+  // What remains of a module cutset weighs at most 1: the cutsets made here
+  // are bounded by those of the then-son, and by those of the else-son at
+  // the end of the module's else-chain.
+  if (order < 0 || threshold > 1 ||
+      (expansionBounds_->CannotReach(thenSon, threshold) &&
+       (!onElseChain || expansionBounds_->CannotReach(elseSon, threshold)))) {
+    return manager_->NewUndevelopedLeaf();
+  }
   std::size_t base = chain_.size();
   while (node->IsInternal()) {
     int index = node->GetIndex();

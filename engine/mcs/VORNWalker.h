@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/mcs/VORNCutset.h"
+#include "engine/mcs/VORNExpansionBounds.h"
 #include "engine/mcs/VORNResolvant.h"
 #include "engine/mcs/VORNStack.h"
 #include "engine/mcs/VORNUnitStack.h"
@@ -188,6 +189,7 @@ class VORNWalker {
   bool cutoffActive_ = false;                 // whether a cutoff variable can ever be found
   // Module expansion: (index, expanded then-son) of the else-chains in progress.
   std::vector<std::pair<int, VORNMCSNode*>> chain_;
+  VORNExpansionBounds* expansionBounds_ = nullptr;  // owned: under a minimum probability
   double minimumProbability_ = 0;             // the walk's cutoff, read in the loop
   int maximumOrder_ = 0;
 };

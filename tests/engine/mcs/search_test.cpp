@@ -2,6 +2,9 @@
 // cutsets found again, module expansion, the state a walk leaves behind,
 // and negations.
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include "mcs_test_support.h"
 
 namespace {
@@ -144,6 +147,71 @@ TEST_F(McsTest, ModuleExpansionKeepsTheCutsetsWithoutTheModule) {
             probable);
   EXPECT_EQ(Cutsets(ComputeCutsets(top, Cutoff(VORNCutoff::UNLIMITED_ORDER, 0.009), false, "Q")),
             probable);
+}
+
+// top := and(M1, ..., M6), each Mi an or of 60 basic events: 60^6 (about
+// 4.7e10) cutsets, of which a minimum probability keeps thousands. The
+// expansion must work on those, not on the products it drops: expanding
+// the modules one at a time while the product stays above the threshold
+// would go through the 7.8e8 products of M1 to M5 (minutes).
+TEST_F(McsTest, UnderAMinimumProbabilityTheExpansionWorksOnTheCutsetsKept) {
+  const int modules = 6;
+  const int width = 60;
+  std::vector<std::vector<double>> probabilities(modules);
+  DRUVList children;
+  unsigned seed = 12345;
+  for (int m = 0; m < modules; ++m) {
+    DRUVList events;
+    for (int e = 0; e < width; ++e) {
+      seed = seed * 1103515245u + 12345u;
+      // M0's events 1e-9 to 1e-8, the others' 1e-3 to 1e-1: every product
+      // of the cutsets of M1 to M5 is above the threshold, hardly any stays
+      // above it with one of M0's.
+      double u = ((seed >> 8) % 10000) / 10000.0;
+      double p = m > 0 ? std::pow(10.0, -1 - 2 * u) : std::pow(10.0, -8 - u);
+      std::string name = "e" + std::to_string(m) + "_" + std::to_string(e);
+      Basic(name.c_str(), p);
+      probabilities[static_cast<std::size_t>(m)].push_back(p);
+      events.InsertItem(Ref(name.c_str()));
+    }
+    std::string gate = "M" + std::to_string(m);
+    MarkModule(Gate(gate.c_str(), model->NewOr(&events)));
+    children.InsertItem(Ref(gate.c_str()));
+  }
+  VORNEvent* top = Gate("top", model->NewAnd(&children));
+
+  // The products above the threshold, counted and summed by a walk of the
+  // probabilities sorted in decreasing order, which stops each level at the
+  // first product that the most probable rest cannot lift above it.
+  const double threshold = 5e-14;
+  for (auto& list : probabilities) std::sort(list.rbegin(), list.rend());
+  std::vector<double> bestRest(modules + 1, 1.0);
+  for (int m = modules - 1; m >= 0; --m) bestRest[m] = bestRest[m + 1] * probabilities[m][0];
+  long count = 0;
+  double sum = 0;
+  std::function<void(int, double)> enumerate = [&](int m, double x) {
+    if (m == modules || count > 1000000) {
+      ++count;
+      sum += x;
+      return;
+    }
+    for (double p : probabilities[static_cast<std::size_t>(m)]) {
+      if (x * p * bestRest[m + 1] < threshold) break;
+      enumerate(m + 1, x * p);
+    }
+  };
+  enumerate(0, 1.0);
+  ASSERT_GT(count, 100);
+  ASSERT_LT(count, 100000);
+
+  VORNMCSSet* set =
+      ComputeCutsets(top, Cutoff(VORNCutoff::UNLIMITED_ORDER, threshold), true);
+  int found = 0;
+  manager->ComputeNumberOfMinimalCutsets(set->GetRootNode(), found);
+  EXPECT_EQ(found, count);
+  double total = 0;
+  manager->ComputeSumOfMinimalCutsetProbabilities(set->GetRootNode(), total);
+  EXPECT_NEAR(total, sum, 1e-9 * sum);
 }
 
 TEST_F(McsTest, NegatedLiteralsFollowTheSearchSemantics) {
