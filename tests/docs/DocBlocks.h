@@ -1,5 +1,5 @@
 #pragma once
-// The fenced blocks of the documentation pages (docs/*.md) that show a file
+// The fenced blocks of the documentation pages (README.md and docs/*.md) that show a file
 // or what a run writes, and the comparison of a block with that text.
 //
 // A fenced block opens with a line of three or more backticks (or tildes)
@@ -131,6 +131,8 @@ inline std::vector<Block> BlocksOfPages(const fs::path& root) {
     if (entry.is_regular_file() && entry.path().extension() == ".md") pages.push_back(entry.path());
   }
   std::sort(pages.begin(), pages.end());
+  // The front page shows an analysis too.
+  pages.insert(pages.begin(), root / "README.md");
   std::vector<Block> blocks;
   for (const fs::path& page : pages) {
     std::vector<Block> more =
