@@ -41,6 +41,12 @@
 #                              models given) up to its limit of 500 elements;
 #                              each run is stopped after ZELK_BENCH_TIMEOUT
 #                              seconds (60 by default)
+#   bench/run.sh cutoff        a tree of 5 independent modules of 100 events
+#                              each under one "and" (10^10 minimal cutsets,
+#                              vorn-modules-generate, event probabilities
+#                              1e-7 to 1e-3) under decreasing minimum
+#                              probabilities: load, build, probability,
+#                              listing of the cutsets kept
 #
 # Results are printed as a table; bench/RESULTS.md records them by hand.
 # VORN_BENCH_RUNS=N runs each script N times and keeps the fastest.
@@ -413,5 +419,24 @@ XML
       row "$(basename "$model" .xml)" "$out/zelk/$(basename "$model" .xml).txt"
     done
     ;;
-  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|zelk [MODEL...]]" >&2; exit 2 ;;
+  cutoff)
+    "$bin/vorn-modules-generate" --modules 5 --width 100 --output "$out/modules.xml"
+    printf '%-8s %10s %8s %8s\n' cutoff cutsets "wall s" "peak MB"
+    for cutoff in 1e-14 1e-15 1e-16 1e-17 1e-18; do
+      cat >"$out/cutoff.xml" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$out/modules.xml"/> </load>
+  <set> <option name="top-event" value="top"/> <option name="minimum-probability" value="$cutoff"/> </set>
+  <build> <minimal-cutsets/> </build>
+  <compute> <probability output="$out/probability.txt"/> </compute>
+  <print> <minimal-cutsets output="$out/cutsets.txt"/> </print>
+</vorn>
+XML
+      rm -f "$out/cutsets.txt"
+      read -r secs mb < <(measure "$out/cutoff.xml")
+      printf '%-8s %10s %8s %8s\n' "$cutoff" "$(wc -l <"$out/cutsets.txt")" "$secs" "$mb"
+    done
+    ;;
+  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|zelk [MODEL...]|cutoff]" >&2; exit 2 ;;
 esac
