@@ -108,8 +108,7 @@ int main(int argc, char** argv) {
     rewriter->PropagateConstants(error, model, top);
     rewriter->DereferenceVariables(error, model, top);
     rewriter->ModularizeSingletons(error, model, top);
-    rewriter->CoalesceGates(error, model, top);
-    rewriter->RemoveDuplicatedChildren(error, model, top);
+    rewriter->CoalesceGatesWithoutDuplicates(error, model, top);
     rewriter->GroupChildren(error, model, top);
     rewriter->DetectModules(error, model, top);
   }

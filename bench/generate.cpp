@@ -1,6 +1,7 @@
 // Deterministic generator of random Open-PSA fault trees for benchmarks.
 //
-//   vorn-generate --gates N [--seed S] [--coherent] [--chain] [--negated F]
+//   vorn-generate --gates N [--seed S] [--coherent] [--chain [--shared]]
+//                 [--wide N [--groups G]] [--connective and|or] [--negated F]
 //                 [--basics B] [--output FILE]
 //
 // The model has one top gate "top" (the only gate no other gate refers to),
@@ -23,6 +24,16 @@
 // --basics B sets the number of basic events (default 1.5 N).
 // --chain writes a tall tree: a chain of N gates, each an or of the next gate
 // and one basic event, to stress walks whose depth is the tree's height.
+// With --shared every gate of the chain also refers to one basic event S,
+// so that no gate is a singleton and each merges the next one: the "or"
+// chain has N + 1 minimal cutsets of one element.
+// --wide N writes one top gate over N basic events (one cutset of order N
+// for "and", N of order 1 for "or"); with --groups G the events are dealt
+// in turn under G gates of the same connective that the top gate refers
+// to, each a module of its own.
+// --connective sets the connective of the chain's and the wide tree's
+// gates ("or" by default).
+// Chains and wide trees use constant probabilities only.
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +51,10 @@ struct Options {
   unsigned long seed = 1;     // random seed; same seed, same model
   bool coherent = false;      // and/or/atleast only
   bool chain = false;         // a chain instead of a random graph
+  bool shared = false;        // the chain's gates all refer to one more event
+  long wide = 0;              // basic events under the wide top gate (0: not wide)
+  long groups = 0;            // gates between the wide top gate and its events
+  const char* connective = "or";  // of the chain and of the wide tree
   double negated = 0;         // fraction of negated basic-event references
   long basics = 0;            // number of basic events (0: 1.5 N)
   const char* output = nullptr;  // file, or standard output
@@ -47,7 +62,8 @@ struct Options {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vorn-generate --gates N [--seed S] [--coherent] [--chain] [--negated F]\n"
+               "usage: vorn-generate --gates N [--seed S] [--coherent] [--chain [--shared]]\n"
+               "                     [--wide N [--groups G]] [--connective and|or] [--negated F]\n"
                "                     [--basics B] [--output FILE]\n");
   return 2;
 }
@@ -58,19 +74,44 @@ std::string GateName(long i) {
   return name.append(std::to_string(i));
 }
 
-void WriteChain(FILE* f, long n) {
+void WriteBasicEvent(FILE* f, const char* name, double p) {
+  std::fprintf(f, "    <define-basic-event name=\"%s\">\n      <float value=\"%g\"/>\n"
+                  "    </define-basic-event>\n", name, p);
+}
+
+void WriteChain(FILE* f, long n, const Options& o) {
   for (long i = 0; i < n; ++i) {
-    std::fprintf(f, "    <define-gate name=\"%s\">\n      <or>\n", GateName(i).c_str());
+    std::fprintf(f, "    <define-gate name=\"%s\">\n      <%s>\n", GateName(i).c_str(), o.connective);
     if (i + 1 < n) std::fprintf(f, "        <gate name=\"G%ld\"/>\n", i + 1);
-    std::fprintf(f, "        <basic-event name=\"B%ld\"/>\n      </or>\n    </define-gate>\n", i);
+    std::fprintf(f, "        <basic-event name=\"B%ld\"/>\n", i);
+    if (o.shared) std::fprintf(f, "        <basic-event name=\"S\"/>\n");
+    std::fprintf(f, "      </%s>\n    </define-gate>\n", o.connective);
   }
   std::fprintf(f, "  </define-fault-tree>\n  <model-data>\n");
-  for (long i = 0; i < n; ++i) {
-    std::fprintf(f,
-                 "    <define-basic-event name=\"B%ld\">\n      <float value=\"%g\"/>\n"
-                 "    </define-basic-event>\n",
-                 i, 1e-3 * (1 + i % 7));
+  for (long i = 0; i < n; ++i) WriteBasicEvent(f, ("B" + std::to_string(i)).c_str(), 1e-3 * (1 + i % 7));
+  if (o.shared) WriteBasicEvent(f, "S", 1e-4);
+}
+
+// Event i goes under group i mod G. Probabilities small enough that the sum
+// over a million events stays below 1.
+void WriteWide(FILE* f, const Options& o) {
+  std::fprintf(f, "    <define-gate name=\"top\">\n      <%s>\n", o.connective);
+  if (o.groups > 0) {
+    for (long g = 0; g < o.groups; ++g) std::fprintf(f, "        <gate name=\"G%ld\"/>\n", g + 1);
+    std::fprintf(f, "      </%s>\n    </define-gate>\n", o.connective);
+    for (long g = 0; g < o.groups; ++g) {
+      std::fprintf(f, "    <define-gate name=\"G%ld\">\n      <%s>\n", g + 1, o.connective);
+      for (long i = g; i < o.wide; i += o.groups) {
+        std::fprintf(f, "        <basic-event name=\"B%ld\"/>\n", i);
+      }
+      std::fprintf(f, "      </%s>\n    </define-gate>\n", o.connective);
+    }
+  } else {
+    for (long i = 0; i < o.wide; ++i) std::fprintf(f, "        <basic-event name=\"B%ld\"/>\n", i);
+    std::fprintf(f, "      </%s>\n    </define-gate>\n", o.connective);
   }
+  std::fprintf(f, "  </define-fault-tree>\n  <model-data>\n");
+  for (long i = 0; i < o.wide; ++i) WriteBasicEvent(f, ("B" + std::to_string(i)).c_str(), 1e-7 * (1 + i % 7));
 }
 
 void WriteRandom(FILE* f, const Options& o, std::mt19937_64& rng) {
@@ -179,12 +220,18 @@ int main(int argc, char** argv) {
     else if (a == "--seed" && i + 1 < argc) o.seed = std::strtoul(argv[++i], nullptr, 10);
     else if (a == "--coherent") o.coherent = true;
     else if (a == "--chain") o.chain = true;
+    else if (a == "--shared") o.shared = true;
+    else if (a == "--wide" && i + 1 < argc) o.wide = std::atol(argv[++i]);
+    else if (a == "--groups" && i + 1 < argc) o.groups = std::atol(argv[++i]);
+    else if (a == "--connective" && i + 1 < argc) o.connective = argv[++i];
     else if (a == "--negated" && i + 1 < argc) o.negated = std::atof(argv[++i]), o.coherent = true;
     else if (a == "--basics" && i + 1 < argc) o.basics = std::atol(argv[++i]);
     else if (a == "--output" && i + 1 < argc) o.output = argv[++i];
     else return Usage();
   }
-  if (o.gates < 1) return Usage();
+  bool connective = std::strcmp(o.connective, "or") == 0 || std::strcmp(o.connective, "and") == 0;
+  if (o.wide < 0 || o.groups < 0 || !connective || (o.shared && !o.chain)) return Usage();
+  if (o.wide == 0 && o.gates < 1) return Usage();
   FILE* f = o.output ? std::fopen(o.output, "w") : stdout;
   if (f == nullptr) {
     std::fprintf(stderr, "vorn-generate: cannot write %s\n", o.output);
@@ -192,7 +239,8 @@ int main(int argc, char** argv) {
   }
   std::mt19937_64 rng(o.seed);
   std::fprintf(f, "<?xml version=\"1.0\"?>\n<open-psa>\n  <define-fault-tree name=\"generated\">\n");
-  if (o.chain) WriteChain(f, o.gates);
+  if (o.wide > 0) WriteWide(f, o);
+  else if (o.chain) WriteChain(f, o.gates, o);
   else WriteRandom(f, o, rng);
   std::fprintf(f, "  </model-data>\n</open-psa>\n");
   if (f != stdout) std::fclose(f);

@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
       {"propagate-constants", [&] { rewriter->PropagateConstants(error, model, top); }},
       {"dereference-variables", [&] { rewriter->DereferenceVariables(error, model, top); }},
       {"modularize-singletons", [&] { rewriter->ModularizeSingletons(error, model, top); }},
-      {"coalesce-gates", [&] { rewriter->CoalesceGates(error, model, top); }},
-      {"remove-duplicated-children", [&] { rewriter->RemoveDuplicatedChildren(error, model, top); }},
+      // Both in one pass, as the normalize command runs them.
+      {"coalesce-gates", [&] { rewriter->CoalesceGatesWithoutDuplicates(error, model, top); }},
   };
   std::pair<const char*, Step> detect{"detect-modules",
                                       [&] { rewriter->DetectModules(error, model, top); }};

@@ -34,6 +34,16 @@
 #                              timed, or the models given): the probability
 #                              curve without and with singular points and
 #                              smoothing, and the failure-intensity curve
+#   bench/run.sh scale         the whole analysis (as mcs) of tall and wide
+#                              generated trees: chains of 10^3 to 10^5 "or"
+#                              gates (each over an event of its own, and
+#                              then also over one event they all share), an
+#                              "and" chain of 10^4, "or" gates over 2.10^4
+#                              and 2.10^5 events, an "and" over 2.10^5, and
+#                              10^6 one-element cutsets (an "or" over 1000
+#                              "or" gates of 1000 events); each run is
+#                              stopped after VORN_BENCH_TIMEOUT seconds (600
+#                              by default) and shown as "> T"
 #   bench/run.sh zelk [MODEL...]  the stand-alone quantifier ZELK on random
 #                              cut-set files of up to 500 elements
 #                              (vorn-zelk-generate), then on the most probable
@@ -67,6 +77,22 @@ measure() {
     /usr/bin/time -f "%e %M" -o "$out/time.txt" "$bin/vorn" "$script" >"$out/stdout.txt" 2>"$out/stderr.txt" || {
       echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
     cat "$out/time.txt" >>"$out/times.txt"
+  done
+  sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
+}
+
+# Run one script like measure, stopped after VORN_BENCH_TIMEOUT seconds
+# (600 by default): print "seconds peak-MB", or ">T -" when stopped.
+measure_limited() {
+  local script="$1" runs="${VORN_BENCH_RUNS:-1}" limit="${VORN_BENCH_TIMEOUT:-600}" i status
+  : >"$out/times.txt"
+  for ((i = 0; i < runs; ++i)); do
+    status=0
+    /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout "$limit" "$bin/vorn" "$script" \
+      >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
+    if [ "$status" -eq 124 ]; then echo ">$limit -"; return 0; fi
+    [ "$status" -eq 0 ] || { echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
+    tail -n 1 "$out/time.txt" >>"$out/times.txt"
   done
   sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
 }
@@ -272,6 +298,38 @@ XML
       done
     done
     ;;
+  scale)
+    # The generator comes from this build (VORN_BIN may name another
+    # build's engine, for figures before a change).
+    generate="$root/build/release/bin/vorn-generate"
+    printf '%-26s %10s %8s %8s %12s  %s\n' model cutsets "wall s" "peak MB" probability \
+      "by order (1, 2, ...)"
+    for shape in "chain-1000:--chain --gates 1000" "chain-10000:--chain --gates 10000" \
+                 "chain-100000:--chain --gates 100000" \
+                 "shared-chain-1000:--chain --shared --gates 1000" \
+                 "shared-chain-10000:--chain --shared --gates 10000" \
+                 "shared-chain-100000:--chain --shared --gates 100000" \
+                 "and-chain-10000:--chain --connective and --gates 10000" \
+                 "wide-or-20000:--wide 20000" "wide-or-200000:--wide 200000" \
+                 "wide-and-200000:--wide 200000 --connective and" \
+                 "or-of-1000-ors-of-1000:--wide 1000000 --groups 1000"; do
+      name="${shape%%:*}"
+      model="$out/scale-$name.xml"
+      [ -f "$model" ] || "$generate" ${shape#*:} --output "$model"
+      mcs_script "$model" top "$out/mcs.xml"
+      rm -f "$out/cutsets.txt" "$out/orders.txt" "$out/probability.txt"
+      read -r secs mb < <(measure_limited "$out/mcs.xml")
+      if [[ "$secs" == ">"* ]]; then
+        printf '%-26s %10s %8s %8s %12s\n' "$name" - "$secs" - -
+        continue
+      fi
+      printf '%-26s %10s %8s %8s %12s  %s\n' "$name" "$(wc -l <"$out/cutsets.txt")" "$secs" "$mb" \
+        "$(awk 'NR == 2 { print $3 }' "$out/probability.txt")" \
+        "$(awk 'NR > 1 && $1 != "total" { c[$1] = $2; if ($1 > h) h = $1 }
+                END { if (h > 10) printf "%d of order %d", c[h], h;
+                      else for (k = 1; k <= h; ++k) printf "%d ", c[k] + 0 }' "$out/orders.txt")"
+    done
+    ;;
   mcs)
     shift || true
     models=("$@")
@@ -438,5 +496,5 @@ XML
       printf '%-8s %10s %8s %8s\n' "$cutoff" "$(wc -l <"$out/cutsets.txt")" "$secs" "$mb"
     done
     ;;
-  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|zelk [MODEL...]|cutoff]" >&2; exit 2 ;;
+  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|scale|zelk [MODEL...]|cutoff]" >&2; exit 2 ;;
 esac

@@ -52,8 +52,15 @@ void VORNEquation::SwapFanins(int i, int j) {
 
 void VORNEquation::ResetCandidateCounts() {
   counts_[0] = counts_[1] = counts_[2] = counts_[3] = 0;
+  reassignable_ = 0;
+  decidedPrefix_ = 0;
   for (int i = 0; i < size_; ++i) {
-    if (literals_[i].GetVariable() != nullptr) ++counts_[literals_[i].GetCandidateValue()];
+    const VORNVariable* variable = literals_[i].GetVariable();
+    if (variable == nullptr) continue;
+    ++counts_[literals_[i].GetCandidateValue()];
+    if (!VORNVariable::IsDecided(variable->GetCandidateValue()) && variable->GetAssignmentCount() > 0) {
+      ++reassignable_;
+    }
   }
   k_ = min_;
   kbar_ = size_ - k_ + 1;
@@ -78,4 +85,6 @@ void VORNEquation::Reset() {
   counts_[0] = counts_[1] = counts_[2] = counts_[3] = 0;
   k_ = kbar_ = cutsetCount_ = 0;
   pushedGeneration_ = -1;
+  reassignable_ = 0;
+  decidedPrefix_ = 0;
 }

@@ -11,7 +11,11 @@
 //     literals that falsify the equation;
 //   - the cutset count: k minus the number of literals that are true under
 //     the cutset valuation; the fanout is true in that valuation exactly
-//     when the count is <= 0.
+//     when the count is <= 0;
+//   - for the choice of a literal: the number of literals whose variable is
+//     undecided but was assigned before in the walk, and a position before
+//     which every literal is decided (kept by the walker, which undoes its
+//     moves when it backtracks).
 //
 // The literal table is owned; literals are numbered from 0. Accessors by
 // position ignore positions out of range (see each one). Equations are
@@ -71,8 +75,10 @@ class VORNEquation {
   int GetK() const { return k_; }
   int GetKBar() const { return kbar_; }
   int GetCutsetCount() const { return cutsetCount_; }
+  int GetNumberOfReassignableLiterals() const { return reassignable_; }
   // The four value counters from the literals' current values; k from the
-  // min, kbar = size - k + 1.
+  // min, kbar = size - k + 1; the reassignable literals (undecided, with an
+  // assignment count above 0) counted, the decided prefix back to 0.
   void ResetCandidateCounts();
   // The value of the right member from the counters: []T when the true
   // literals reach k; else <>T when the true and possibly true ones do;
@@ -106,6 +112,8 @@ class VORNEquation {
   int cutsetCount_ = 0;                   // k - literals true in the cutset valuation
   long pushedGeneration_ = -1;            // unit-stack generation of the last full push of the fanins
   int pushedValue_ = 0;                   // the value of that push
+  int reassignable_ = 0;                  // literals of undecided variables assigned before in the walk
+  int decidedPrefix_ = 0;                 // literals 0 .. decidedPrefix_ - 1 are decided
   int size_ = 0;                          // number of literals
   VORNLiteral* literals_ = nullptr;       // owned table of size_ literals
   VORNVariable* fanout_ = nullptr;        // the variable this equation defines

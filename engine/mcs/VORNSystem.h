@@ -93,6 +93,8 @@ class VORNSystem {
   // The cutset value the top variable would have with the variable's
   // cutset value false; the valuation is left as it is.
   bool IsTopTrueWithout(VORNVariable* variable);
+  // No negative literal (known once the occurrence tables are built).
+  bool IsMonotone() const { return monotone_; }
 
   // Every variable (VORNVariable::Reset) and equation (VORNEquation::Reset)
   // back to the state before any walk.

@@ -47,7 +47,6 @@ VORNWalker::~VORNWalker() {
   delete expansionBounds_;
   delete[] variableOfIndex_;
   delete[] expanded_;
-  delete[] path_;
   DRUVMemoryManager::TraceDelete(this, "VORNWalker");
 }
 
@@ -130,17 +129,28 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
   cutset_->SetWalk(system, cutoff);
   if (scratchSize_ < inputs + 1) {
     delete[] expanded_;
-    delete[] path_;
     scratchSize_ = inputs + 1;
     expanded_ = new VORNMCSNode*[scratchSize_];
-    path_ = new VORNVariable*[scratchSize_];
   }
+  // Every position is -1 between walks (see _ForgetStoringPath).
+  if (pathPosition_.size() < static_cast<size_t>(variableOfIndexSize_)) {
+    pathPosition_.resize(static_cast<size_t>(variableOfIndexSize_), -1);
+  }
+  pathNodes_.reserve(static_cast<size_t>(inputs) + 1);
+  pathCutset_.reserve(static_cast<size_t>(inputs) + 1);
+  prefixMoves_.clear();
+  prefixMoves_.reserve(2 * static_cast<size_t>(variables) + 4);
+  resolvantFloor_ = 0;
 
   observer_->Reset();
   observer_->SetSystem(system);
 
   _ResetVariableValues();
   system->ComputeHighestEventProbabilities();
+  // Nothing is installed in the cutset valuation yet: the top's value there
+  // is its value with no input true. In a monotone system where that is
+  // false, removing the one element of a cutset leaves the top false.
+  singletonsAreMinimal_ = system->IsMonotone() && top_->IsInternalVariable() && !top_->cutsetValue_;
 
   // A cutoff variable needs either the order to be able to reach the
   // maximum, or a probability test that can succeed: with a minimum
@@ -349,6 +359,8 @@ void VORNWalker::_TerminateWalk() {
   assert(stack_->order_ == 0 && "stack not back to its sentinel");
   assert(negationChoices_.empty() && "choice below a negation left by the walk");
 #endif
+  assert(prefixMoves_.empty() && "decided prefix left moved by the walk");
+  _ForgetStoringPath();
   cutset_->Uninstall();
   cutset_->Empty();
   unitStack_->Flush();
@@ -374,7 +386,11 @@ void VORNWalker::_BuildMinimalCutsetTree() {
     _CompleteBranch();
     switch (status_) {
       case SATISFIED:
-        if (cutset_->CheckMinimality()) {
+        // The shortcut leaves the valuation as the last check installed
+        // it; the check compares with what is installed, and the storing
+        // does not read the valuation. A chain of n gates finds n cutsets
+        // of one element, each installed along its whole height.
+        if ((singletonsAreMinimal_ && cutset_->GetOrder() == 1) || cutset_->CheckMinimality()) {
           if (_StoreMinimalCutset(root_)) {
             ++observer_->minimalCutsets_;
           } else {
@@ -500,10 +516,17 @@ void VORNWalker::_SetCandidateValueOfVariable(VORNVariable* variable, int value)
 }
 
 // Inlined in both callers: it is the inner step of every assignment.
+//
+// A variable that was assigned before (its count is already above 1 when
+// an assignment brings it here) and leaves the undecided ones is no longer
+// reassignable in its equations (see _SelectFirstUndecidedLiteral); a
+// guess changes no count and keeps it undecided.
 [[gnu::always_inline]] inline void VORNWalker::_ChangeValueOfVariable(VORNVariable* variable,
                                                                      int value) {
   int old = variable->candidateValue_;
   variable->candidateValue_ = value;
+  int leaving = !VORNVariable::IsDecided(old) && VORNVariable::IsDecided(value) &&
+                variable->assignmentCount_ > 1;
   VORNEquation** positive = variable->positiveOccurrences_;
   VORNEquation** negative = variable->negativeOccurrences_;
   int positives = variable->positiveCount_;
@@ -511,10 +534,12 @@ void VORNWalker::_SetCandidateValueOfVariable(VORNVariable* variable, int value)
   for (int i = 0; i < positives; ++i) {
     --positive[i]->counts_[old];
     ++positive[i]->counts_[value];
+    positive[i]->reassignable_ -= leaving;
   }
   for (int i = 0; i < negatives; ++i) {
     --negative[i]->counts_[old ^ 1];
     ++negative[i]->counts_[value ^ 1];
+    negative[i]->reassignable_ -= leaving;
   }
   for (int i = 0; i < positives; ++i) _UpdateStatusOfLeftMemberOfEquation(positive[i]);
   for (int i = 0; i < negatives; ++i) _UpdateStatusOfLeftMemberOfEquation(negative[i]);
@@ -630,7 +655,7 @@ bool VORNWalker::_MayBecomeTrue(const VORNVariable* input) const {
 VORNVariable* VORNWalker::_SelectCutoffVariableInResolvant() {
   if (!cutoffActive_) return nullptr;
   VORNVariable** resolvant = resolvant_->variables_;
-  for (int r = resolvant_->order_ - 1; r >= 0; --r) {
+  for (int r = resolvant_->order_ - 1; r >= resolvantFloor_; --r) {
     VORNVariable* fanout = resolvant[r];
     VORNEquation* equation = fanout->definition_;
     int right = equation->GetRightMemberCandidateValue();
@@ -661,11 +686,35 @@ bool VORNWalker::_SelectVariable(VORNVariable*& variable, int& value) {
 
 // The most recent of the equations with the fewest literals at the value
 // their right member must leave.
+//
+// No such equation has fewer than two: one to be satisfied (decided true,
+// guessed false) has fewer than k literals true or possibly true, and
+// more than k not false, or propagation would have forced them all (and
+// symmetrically for one to be falsified). So the scan, from the most
+// recent entry, stops at the first with two.
+//
+// The resolvant keeps the equations already resolved until backtracking:
+// down a chain of n gates it holds one per level, and scanning it whole at
+// each choice, or at the end of each branch to find nothing, made the chain
+// quadratic. Entries whose right member is decided stay so until the stack
+// falls below the current order: the floor is moved over those at the
+// bottom (and put back by backtracking), and scans stop at it.
 VORNVariable* VORNWalker::_SelectShortestEquationInResolvant() {
+  constexpr int kFewestPossible = 2;
   VORNVariable* best = nullptr;
   int fewest = 0;
   VORNVariable** resolvant = resolvant_->variables_;
-  for (int r = resolvant_->order_ - 1; r >= 0; --r) {
+  int floor = resolvantFloor_;
+  assert(floor <= resolvant_->order_ && "backtracking popped the resolvant below its floor");
+  while (floor < resolvant_->order_ &&
+         VORNVariable::IsDecided(resolvant[floor]->definition_->GetRightMemberCandidateValue())) {
+    ++floor;
+  }
+  if (floor != resolvantFloor_) {
+    prefixMoves_.push_back({nullptr, resolvantFloor_, stack_->order_});
+    resolvantFloor_ = floor;
+  }
+  for (int r = resolvant_->order_ - 1; r >= floor; --r) {
     VORNVariable* fanout = resolvant[r];
     VORNEquation* equation = fanout->definition_;
     int left = fanout->candidateValue_;
@@ -678,11 +727,27 @@ VORNVariable* VORNWalker::_SelectShortestEquationInResolvant() {
     } else {
       continue;
     }
+    assert(count >= kFewestPossible);
     if (best == nullptr || count < fewest) {
       best = fanout;
       fewest = count;
+      if (count <= kFewestPossible) break;
     }
   }
+#ifndef NDEBUG
+  // The entries left unscanned have two or more as well (checked on small
+  // resolvants: the check is the quadratic scan).
+  for (int r = resolvant_->order_ <= 256 ? resolvant_->order_ - 1 : -1; r >= 0; --r) {
+    VORNVariable* fanout = resolvant[r];
+    VORNEquation* equation = fanout->definition_;
+    int right = equation->GetRightMemberCandidateValue();
+    if (fanout->candidateValue_ == kFalse && right == kPossiblyTrue) {
+      assert(equation->counts_[kPossiblyTrue] >= kFewestPossible);
+    } else if (fanout->candidateValue_ == kTrue && right == kPossiblyFalse) {
+      assert(equation->counts_[kPossiblyFalse] >= kFewestPossible);
+    }
+  }
+#endif
   return best;
 }
 
@@ -698,7 +763,7 @@ void VORNWalker::_SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariab
   bool polarity = true;
   long most = -1;
   const VORNLiteral* literal = equation->literals_;
-  for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
+  for (int i = 0, n = equation->reassignable_ > 0 ? equation->size_ : 0; i < n; ++i, ++literal) {
     VORNVariable* candidate = literal->GetVariable();
     int literalValue =
         literal->GetPolarity() ? candidate->candidateValue_ : candidate->candidateValue_ ^ 1;
@@ -707,6 +772,7 @@ void VORNWalker::_SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariab
     polarity = literal->GetPolarity();
     most = candidate->assignmentCount_;
   }
+  if (equation->reassignable_ == 0) _SelectFirstUndecidedLiteral(equation, right, variable, polarity);
   if (right == kPossiblyTrue) {
     value = polarity ? kFalse : kTrue;
   } else {
@@ -714,20 +780,56 @@ void VORNWalker::_SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariab
   }
 }
 
+// The candidates are literals of undecided variables; with none of them
+// assigned before in the walk, all have count 0 and the scan above would
+// keep the first. It starts after the equation's decided prefix, which it
+// extends over the decided literals it meets first (a move undone when
+// the stack falls below the current order, before any of them can be
+// undone). A wide "or" is chosen in once per input, each choice deciding
+// the next literal: scanning from the front made it quadratic.
+void VORNWalker::_SelectFirstUndecidedLiteral(VORNEquation* equation, int right,
+                                              VORNVariable*& variable, bool& polarity) {
+  const VORNLiteral* literals = equation->literals_;
+  int n = equation->size_;
+  int i = equation->decidedPrefix_;
+  while (i < n && VORNVariable::IsDecided(literals[i].GetVariable()->candidateValue_)) ++i;
+  if (i != equation->decidedPrefix_) {
+    prefixMoves_.push_back({equation, equation->decidedPrefix_, stack_->order_});
+    equation->decidedPrefix_ = i;
+  }
+  for (; i < n; ++i) {
+    const VORNVariable* candidate = literals[i].GetVariable();
+    assert(VORNVariable::IsDecided(candidate->candidateValue_) || candidate->assignmentCount_ == 0);
+    int literalValue =
+        literals[i].GetPolarity() ? candidate->candidateValue_ : candidate->candidateValue_ ^ 1;
+    if (literalValue == right) {
+      variable = literals[i].GetVariable();
+      polarity = literals[i].GetPolarity();
+      return;
+    }
+  }
+}
+
 // Undoing an assignment moves the literals back between the counters
 // without re-examining any equation: the state it returns to was consistent.
+// A decided variable that becomes undecided again was assigned: it is
+// reassignable in its equations from now on.
 void VORNWalker::_RestoreCandidateValueOfVariable(VORNVariable* variable, int value) {
   unitStack_->NewGeneration();
   int current = variable->candidateValue_;
+  int entering = VORNVariable::IsDecided(current) && !VORNVariable::IsDecided(value);
+  assert(!entering || variable->assignmentCount_ > 0);
   VORNEquation** occurrences = variable->positiveOccurrences_;
   for (int i = 0, n = variable->positiveCount_; i < n; ++i) {
     --occurrences[i]->counts_[current];
     ++occurrences[i]->counts_[value];
+    occurrences[i]->reassignable_ += entering;
   }
   occurrences = variable->negativeOccurrences_;
   for (int i = 0, n = variable->negativeCount_; i < n; ++i) {
     --occurrences[i]->counts_[current ^ 1];
     ++occurrences[i]->counts_[value ^ 1];
+    occurrences[i]->reassignable_ += entering;
   }
   variable->candidateValue_ = value;
 }
@@ -747,6 +849,13 @@ void VORNWalker::_Backtrack() {
   while (stack_->order_ != stack_->lastChoicePoint_) {
     VORNStack::Entry entry = entries[stack_->order_--];
     resolvant_->Pop(entry.resolvantSize);
+    // A decided prefix moved at this order or above may hold the literal
+    // about to be undone.
+    while (!prefixMoves_.empty() && prefixMoves_.back().order > stack_->order_) {
+      const PrefixMove& move = prefixMoves_.back();
+      (move.equation != nullptr ? move.equation->decidedPrefix_ : resolvantFloor_) = move.previous;
+      prefixMoves_.pop_back();
+    }
     VORNVariable* variable = entry.variable;
     int current = variable->candidateValue_;
     if (entry.branching == VORNStack::OPEN_CHOICE) {
@@ -779,26 +888,78 @@ void VORNWalker::_Backtrack() {
   status_ = COMPLETED;
 }
 
-// Goes down the tree with the cutset valuation (the current cutset is
-// installed by the minimality check): a then-son when the node's variable
-// is in the cutset, else the else-son. Flag 1 marks the cutset elements
-// met on the way; they are cleared before returning. At an undeveloped
-// leaf the unmarked elements are inserted in cutset order, each expansion
+// Goes down the tree with the current cutset: a then-son when the node's
+// event is an element, else the else-son. At an undeveloped leaf the
+// elements not met on the way are inserted in cutset order, each expansion
 // folded afterwards from the deepest up; any other leaf is a stored cutset
 // contained in this one.
+//
+// Marks: flag 1 on the elements, 2 once met on the path, 4 on the elements
+// of the last cutset stored while the two are compared; all cleared before
+// returning.
+//
+// The path of the last storing is kept. Every node on it before the first
+// that tests an element of one cutset and not of the other decides alike
+// for both, so the new path follows the kept one up to there and goes on
+// from that node. Between two storings only the leaf of the kept path
+// changes (expanded, muted, or folded back), so its nodes are still in the
+// tree. Cutsets of one element stored in turn along one else-chain (a wide
+// "or", a tall chain of them) each walked the whole chain from the root,
+// which made storing them quadratic.
 bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
-  VORNMCSNode* node = root;
-  int pathLength = 0;
+  constexpr int kElement = 1;
+  constexpr int kMet = 2;
+  constexpr int kFormer = 4;
+  int order = cutset_->GetOrder();
+  for (int i = 1; i <= order; ++i) cutset_->GetVariable(i)->flag_ = kElement;
+  if (pathRoot_ != root) {
+    _ForgetStoringPath();
+    pathRoot_ = root;
+    pathNodes_.push_back(root);
+  } else {
+    std::size_t resume = pathNodes_.size() - 1;
+    auto leaveAt = [this, &resume](int index) {
+      int at = pathPosition_[static_cast<std::size_t>(index)];
+      if (at >= 0 && static_cast<std::size_t>(at) < resume) resume = static_cast<std::size_t>(at);
+    };
+    for (int index : pathCutset_) variableOfIndex_[index]->flag_ |= kFormer;
+    for (int index : pathCutset_) {
+      if ((variableOfIndex_[index]->flag_ & kElement) == 0) leaveAt(index);
+    }
+    for (int i = 1; i <= order; ++i) {
+      VORNVariable* element = cutset_->GetVariable(i);
+      if ((element->flag_ & kFormer) == 0) leaveAt(element->mcsIndex_);
+    }
+    for (int index : pathCutset_) variableOfIndex_[index]->flag_ &= ~kFormer;
+    // The nodes from the resuming one on are walked again.
+    for (std::size_t at = resume; at + 1 < pathNodes_.size(); ++at) {
+      int index = pathNodes_[at]->GetIndex();
+      if (index < variableOfIndexSize_ && pathPosition_[static_cast<std::size_t>(index)] ==
+                                              static_cast<int>(at)) {
+        pathPosition_[static_cast<std::size_t>(index)] = -1;
+      }
+    }
+    pathNodes_.resize(resume + 1);
+    // The elements tested on the part kept went to then-sons there.
+    for (int i = 1; i <= order; ++i) {
+      VORNVariable* element = cutset_->GetVariable(i);
+      if (pathPosition_[static_cast<std::size_t>(element->mcsIndex_)] >= 0) element->flag_ = kMet;
+    }
+  }
+  VORNMCSNode* node = pathNodes_.back();
   while (node->IsInternal()) {
     int index = node->GetIndex();
     VORNVariable* variable = index < variableOfIndexSize_ ? variableOfIndex_[index] : nullptr;
-    if (variable != nullptr && variable->cutsetValue_) {
-      variable->flag_ = 1;
-      path_[pathLength++] = variable;
+    if (variable != nullptr && pathPosition_[static_cast<std::size_t>(index)] < 0) {
+      pathPosition_[static_cast<std::size_t>(index)] = static_cast<int>(pathNodes_.size()) - 1;
+    }
+    if (variable != nullptr && variable->flag_ != 0) {
+      variable->flag_ = kMet;
       node = node->then_;
     } else {
       node = node->else_;
     }
+    pathNodes_.push_back(node);
   }
   bool stored = false;
   // A stored cutset on the path is contained in this one. Under negations a
@@ -809,15 +970,15 @@ bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
   // holds another: reaching a cutset leaf means this one is already there.
   bool holdsStored = false;
   if (node->GetType() == VORNMCSNode::MINIMAL_CUTSET_LEAF) {
-    for (int i = 1, n = cutset_->GetOrder(); i <= n && !holdsStored; ++i) {
-      holdsStored = cutset_->GetVariable(i)->flag_ == 0;
+    for (int i = 1; i <= order && !holdsStored; ++i) {
+      holdsStored = cutset_->GetVariable(i)->flag_ == kElement;
     }
   }
   if (node->GetType() == VORNMCSNode::UNDEVELOPED_LEAF || holdsStored) {
     int expandedLength = 0;
-    for (int i = 1, n = cutset_->GetOrder(); i <= n; ++i) {
+    for (int i = 1; i <= order; ++i) {
       VORNVariable* element = cutset_->GetVariable(i);
-      if (element->flag_ != 0) continue;
+      if (element->flag_ == kMet) continue;
       VORNMCSNode* thenSon = nullptr;
       VORNMCSNode* elseSon = nullptr;
       manager_->ExpandLeaf(node, element->mcsIndex_, thenSon, elseSon);
@@ -831,8 +992,25 @@ bool VORNWalker::_StoreMinimalCutset(VORNMCSNode* root) {
     while (expandedLength > 0) manager_->FoldInternalNode(expanded_[--expandedLength], foldMask_);
     stored = true;
   }
-  for (int i = 0; i < pathLength; ++i) path_[i]->flag_ = 0;
+  pathCutset_.clear();
+  for (int i = 1; i <= order; ++i) {
+    VORNVariable* element = cutset_->GetVariable(i);
+    pathCutset_.push_back(element->mcsIndex_);
+    element->flag_ = 0;
+  }
   return stored;
+}
+
+// Every position back to -1, visiting only the nodes of the kept path.
+void VORNWalker::_ForgetStoringPath() {
+  for (VORNMCSNode* node : pathNodes_) {
+    if (!node->IsInternal()) continue;
+    int index = node->GetIndex();
+    if (index < static_cast<int>(pathPosition_.size())) pathPosition_[static_cast<std::size_t>(index)] = -1;
+  }
+  pathNodes_.clear();
+  pathCutset_.clear();
+  pathRoot_ = nullptr;
 }
 
 void VORNWalker::AddMinimalCutsets(VORNMCSNode* root, VORNMCSNode* tree) {

@@ -16,7 +16,8 @@
 //
 // The walker keeps its stack, resolvant, unit stack and cutset (with their
 // grown capacities) from one walk to the next; a walk sizes them once at
-// its start and allocates nothing else but stack growth and tree nodes.
+// its start and allocates nothing else but stack growth, tree nodes and
+// the growth of the kept storing path (as long as the longest path stored).
 // The observer describes the last walk only.
 //
 // Marks: the search uses the variables' flags (the minimality check and the
@@ -139,7 +140,13 @@ class VORNWalker {
                                                             VORNVariable*& variable, int& value);
   void _RestoreCandidateValueOfVariable(VORNVariable* variable, int value);
   void _Backtrack();
+  // The first literal at the right member's value, when no undecided
+  // literal of the equation was assigned before (all candidates tie).
+  void _SelectFirstUndecidedLiteral(VORNEquation* equation, int right, VORNVariable*& variable,
+                                    bool& polarity);
   bool _StoreMinimalCutset(VORNMCSNode* root);
+  // Forgets the kept path of the last storing.
+  void _ForgetStoringPath();
   // AddMinimalCutsets below the node, whose path holds the indices of
   // elements (each marked 1 in members). path and expanded are scratch
   // arrays of the insertion, kept from one cutset to the next.
@@ -184,8 +191,28 @@ class VORNWalker {
   VORNVariable** variableOfIndex_ = nullptr;  // owned: the walk's input variable of each MCS index
   int variableOfIndexSize_ = 0;               // slots of variableOfIndex_
   VORNMCSNode** expanded_ = nullptr;          // owned: nodes expanded by one insertion
-  VORNVariable** path_ = nullptr;             // owned: variables marked on the storing path
-  int scratchSize_ = 0;                       // slots of expanded_ and path_
+  int scratchSize_ = 0;                       // slots of expanded_
+  // Moves of the equations' decided prefixes (see VORNEquation) and of the
+  // resolvant's floor, undone when the stack falls below the order at which
+  // they were made.
+  struct PrefixMove {
+    VORNEquation* equation;  // null for the resolvant's floor
+    int previous;            // the prefix before the move
+    int order;               // the stack's order when it moved
+  };
+  std::vector<PrefixMove> prefixMoves_;
+  // The resolvant's entries below it have a decided right member.
+  int resolvantFloor_ = 0;
+  // A satisfied branch of one element is minimal without a check: the
+  // system is monotone and its top is false with no input true.
+  bool singletonsAreMinimal_ = false;
+  // The path of the last storing: its nodes from the root to the leaf
+  // reached, the first position on it of each MCS index of the walk (-1
+  // when not on it), the MCS indices of the cutset stored.
+  VORNMCSNode* pathRoot_ = nullptr;
+  std::vector<VORNMCSNode*> pathNodes_;
+  std::vector<int> pathPosition_;
+  std::vector<int> pathCutset_;
   bool cutoffActive_ = false;                 // whether a cutoff variable can ever be found
   // Module expansion: (index, expanded then-son) of the else-chains in progress.
   std::vector<std::pair<int, VORNMCSNode*>> chain_;

@@ -27,6 +27,12 @@ constexpr int kNameLength = 256;
 // The flag value of an event entered by a walk, and of an event already
 // met among the children of one gate while duplicates are removed.
 constexpr int kMarked = 1;
+// Flag bits of coalescing: an event found in the cone, one met in the
+// definition being treated, a merged gate whose merged children are all
+// references.
+constexpr int kQueued = 2;
+constexpr int kSeen = 4;
+constexpr int kPure = 8;
 
 // One pending step of a walk over events and formulas: enter an event,
 // leave it (its definition done), or enter a formula node.
@@ -172,9 +178,8 @@ void VORNRewriter::Normalize(int& error, VORNModel* model, VORNEvent* top, bool 
   say("Variable dereferenced\n");
   ModularizeSingletons(error, model, top);
   say("Singletons modularized\n");
-  CoalesceGates(error, model, top);
+  CoalesceGatesWithoutDuplicates(error, model, top);
   say("Gates coalesced\n");
-  RemoveDuplicatedChildren(error, model, top);
   say("Duplicated children removed\n");
 }
 
@@ -629,33 +634,161 @@ void VORNRewriter::_GatherSingletons(VORNModel* model, VORNGate* node) {
 
 void VORNRewriter::CoalesceGates(int& error, VORNModel* model, VORNEvent* top) {
   if (error != 0) return;
-  std::vector<VORNEvent*> events;
-  _CollectDefinedCone(top, events);
-  for (VORNEvent* event : events) _CoalesceGate(event->GetDefinition());
+  _CoalesceCone(top, false);
 }
 
-// The copies go in before the cursor, which then moves past the merged
-// reference: they are not examined again. Marks: none.
-void VORNRewriter::_CoalesceGate(VORNGate* node) {
-  if (!IsAndOr(node)) return;
+void VORNRewriter::CoalesceGatesWithoutDuplicates(int& error, VORNModel* model, VORNEvent* top) {
+  if (error != 0) return;
+  _CoalesceCone(top, true);
+}
+
+// The definitions are treated from the top down, each reaching the gates it
+// merges through their definitions as they are: merging a gate's children
+// into a parent is merging, recursively, the children of the gates it
+// merges itself, in the same order. A gate that only merging parents refer
+// to leaves the cone; its definition is left as it is. Treating the cone
+// from the bottom up instead wrote the whole merged list into every gate on
+// the way: a chain of n gates over a shared event made lists of n, n - 1,
+// ... 1 children, quadratic in time and memory, all but the top's dropped.
+//
+// Marks: kQueued on every event of the cone as it is found, kSeen on the
+// events met in the definition being treated (cleared after it), kPure on
+// the merged gates whose merged children are all references; every flag is
+// 0 again on return.
+void VORNRewriter::_CoalesceCone(VORNEvent* top, bool removeDuplicates) {
+  std::vector<VORNEvent*> queued{top};
+  std::vector<VORNEvent*> pending{top};
+  top->SetFlag(top->GetFlag() | kQueued);
+  std::vector<VORNEvent*> marked;
+  while (!pending.empty()) {
+    VORNEvent* event = pending.back();
+    pending.pop_back();
+    VORNGate* definition = event->GetDefinition();
+    if (definition == nullptr) continue;
+    if (IsAndOr(definition)) _CoalesceGate(definition, removeDuplicates, marked);
+    // The events the definition now refers to are the cone below it.
+    nodes_.clear();
+    nodes_.push_back(definition);
+    while (!nodes_.empty()) {
+      VORNGate* node = nodes_.back();
+      nodes_.pop_back();
+      if (node->IsEvent()) {
+        VORNEvent* referenced = node->GetReferencedEvent();
+        if (referenced != nullptr && (referenced->GetFlag() & kQueued) == 0) {
+          referenced->SetFlag(referenced->GetFlag() | kQueued);
+          queued.push_back(referenced);
+          pending.push_back(referenced);
+        }
+      } else {
+        PushChildrenReversed(node, [this](VORNGate* child) { nodes_.push_back(child); });
+      }
+    }
+  }
+  for (VORNEvent* event : queued) event->SetFlag(0);
+  for (VORNEvent* event : marked) event->SetFlag(0);
+}
+
+// The children are set aside and dealt again: each one that refers to a
+// gate to merge is replaced by that gate's children, merged the same way
+// (an explicit stack of definitions being read); the others stay, and the
+// children of merged gates come in as copies.
+//
+// Removing duplicates on the way gives what removing them afterwards from
+// the merged list gives: the first reference to each event stays, and the
+// references that a merged list repeats are already repeated before. A gate
+// merged a second time whose merged children are all references (kPure)
+// adds nothing then and is not read again; one with other children (a
+// negation, a nested formula) is, since those are never removed.
+void VORNRewriter::_CoalesceGate(VORNGate* node, bool removeDuplicates,
+                                 std::vector<VORNEvent*>& marked) {
   VORNModel* model = node->GetModel();
-  DRUVListCursor cursor(node->GetChildren());
-  for (cursor.ResetOnFirstItem(); !cursor.IsAfterLastItem();) {
-    auto* child = static_cast<VORNGate*>(cursor.GetItem());
+  int type = node->GetType();
+  auto merged = [type](VORNGate* child) -> VORNEvent* {
     VORNEvent* event = child->IsEvent() ? child->GetReferencedEvent() : nullptr;
     VORNGate* definition = event != nullptr ? event->GetDefinition() : nullptr;
     if (definition == nullptr || event->GetType() != VORNEvent::GATE ||
-        definition->GetType() != node->GetType() || event->IsSingleton()) {
-      cursor.Increment();
+        definition->GetType() != type || event->IsSingleton()) {
+      return nullptr;
+    }
+    return event;
+  };
+  size_t seenFrom = marked.size();
+  // Every event marked here is listed, for kSeen to go at the end.
+  auto mark = [&marked](VORNEvent* event, int flag) {
+    marked.push_back(event);
+    event->SetFlag(event->GetFlag() | flag);
+  };
+  long others = 0;  // children placed that are not references
+  // Places a child: the original itself, or a copy of a merged gate's.
+  auto place = [&](VORNGate* child, bool original) {
+    VORNEvent* event = child->IsEvent() ? child->GetReferencedEvent() : nullptr;
+    if (event == nullptr) {
+      ++others;
+    } else if (removeDuplicates) {
+      if ((event->GetFlag() & kSeen) != 0) {
+        if (original) delete child;
+        return;
+      }
+      mark(event, kSeen);
+    }
+    node->AddChild(original ? child : model->CopyGate(child));
+  };
+  struct Frame {
+    VORNEvent* gate;      // the merged gate being read
+    DRUVListCell* next;   // its next child
+    long othersBefore;    // `others` when it was entered
+  };
+  std::vector<Frame> frames;
+  auto enter = [&](VORNEvent* gate) {
+    if (removeDuplicates) {
+      int flag = gate->GetFlag();
+      if ((flag & kSeen) != 0 && (flag & kPure) != 0) return;
+      mark(gate, kSeen);
+    }
+    frames.push_back({gate, gate->GetDefinition()->GetChildren()->GetFirstCell(), others});
+  };
+
+  children_.clear();
+  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    children_.push_back(static_cast<VORNGate*>(cell->GetItem()));
+  }
+  node->RemoveChildren(nullptr);
+  for (VORNGate* child : children_) {
+    VORNEvent* gate = merged(child);
+    if (gate == nullptr) {
+      place(child, true);
       continue;
     }
-    for (DRUVListCell* cell = definition->GetChildren()->GetFirstCell(); cell != nullptr;
-         cell = cell->GetNextCell()) {
-      node->AddChildBefore(&cursor, model->CopyGate(static_cast<VORNGate*>(cell->GetItem())));
-    }
-    cursor.RemoveItemAndIncrement();
     delete child;
+    enter(gate);
+    while (!frames.empty()) {
+      DRUVListCell* cell = frames.back().next;
+      if (cell == nullptr) {
+        if (removeDuplicates && others == frames.back().othersBefore) mark(frames.back().gate, kPure);
+        frames.pop_back();
+        continue;
+      }
+      frames.back().next = cell->GetNextCell();
+      auto* grandchild = static_cast<VORNGate*>(cell->GetItem());
+      VORNEvent* inner = merged(grandchild);
+      if (inner != nullptr) {
+        enter(inner);
+      } else {
+        place(grandchild, false);
+      }
+    }
   }
+  // The marks of this definition go; kPure stays with its gates, listed
+  // once more for the end of the pass.
+  size_t kept = seenFrom;
+  for (size_t i = seenFrom; i < marked.size(); ++i) {
+    VORNEvent* event = marked[i];
+    if ((event->GetFlag() & kSeen) == 0) continue;
+    event->SetFlag(event->GetFlag() & ~kSeen);
+    if ((event->GetFlag() & kPure) != 0) marked[kept++] = event;
+  }
+  marked.resize(kept);
 }
 
 // ---- Removal of duplicated children ----------------------------------------------------------------

@@ -28,9 +28,11 @@
 // flat (the normal-form check then names the gate). A step first lists the
 // events of the top event's cone in post-order (CollectCone) and treats the
 // definitions in that order, so every definition is treated after those of
-// the events it refers to. Events made by a step are not treated by it. Each
-// step is linear in the size of the cone (coalescing adds the size of the
-// copies). Formulas and cones of any depth are walked with explicit stacks.
+// the events it refers to; coalescing alone goes from the top down, through
+// the cone its merging leaves (see CoalesceGates). Events made by a step are
+// not treated by it. Each step is linear in the size of the cone
+// (coalescing adds the size of the copies). Formulas and cones of any depth
+// are walked with explicit stacks.
 //
 // Steps never fail: what stays outside the flat form (a "not" over a
 // formula, a formula nested under a connective, a gate defined by a
@@ -98,15 +100,23 @@ class VORNRewriter {
   // the same connective (MODULE1, MODULE2, ...), which takes their place as
   // the last child and is itself a singleton.
   void ModularizeSingletons(int& error, VORNModel* model, VORNEvent* top);
-  // In each "and" or "or" definition, a reference to a gate whose definition
-  // has the same connective and that is not a singleton is replaced, in
-  // place, by copies of that definition's children. Nested nodes are not
-  // entered; the shared gate stays for its other parents.
+  // In each "and" or "or" definition of the cone, a reference to a gate whose
+  // definition has the same connective and that is not a singleton is
+  // replaced, in place, by copies of that definition's children, merged
+  // the same way first. Nested nodes are not entered; the shared gate stays
+  // for its other parents. The cone is the one left by the merging: a gate
+  // that only merging parents referred to leaves it, with its definition
+  // untouched. Linear in the size of the definitions written.
   void CoalesceGates(int& error, VORNModel* model, VORNEvent* top);
   // In each "and" or "or" definition, a reference to an event already
   // referenced by an earlier child is deleted. Negations and nested nodes
   // are not considered.
   void RemoveDuplicatedChildren(int& error, VORNModel* model, VORNEvent* top);
+  // CoalesceGates then RemoveDuplicatedChildren, with the same result, in
+  // one pass that never writes the references it would then delete (what
+  // Normalize runs): a gate merged twice into one definition whose merged
+  // children are all references is read once.
+  void CoalesceGatesWithoutDuplicates(int& error, VORNModel* model, VORNEvent* top);
   // Dates one depth-first walk of the cone and synthesizes the dates of each
   // event's cone into its module record (reset for every event of the cone
   // first). Events outside the cone keep their records.
@@ -210,7 +220,12 @@ class VORNRewriter {
   static bool _IsSingletonLiteral(VORNGate* child);
   void _GatherSingletons(VORNModel* model, VORNGate* node);
 
-  void _CoalesceGate(VORNGate* node);
+  // CoalesceGates; with removeDuplicates, RemoveDuplicatedChildren as well,
+  // in the same pass.
+  void _CoalesceCone(VORNEvent* top, bool removeDuplicates);
+  // Merges one "and" or "or" definition; `marked` collects the events whose
+  // flags it sets (kPure stays on them until the end of the pass).
+  void _CoalesceGate(VORNGate* node, bool removeDuplicates, std::vector<VORNEvent*>& marked);
   void _RemoveDuplicatedChildren(VORNGate* node);
 
   void _InheritModuleDates(VORNEvent* top);

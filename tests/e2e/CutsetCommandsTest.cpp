@@ -781,4 +781,88 @@ TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
   EXPECT_FALSE(work.Has("druv-dump.txt"));
 }
 
+// Tall and wide trees of one-element cutsets, known in closed form, at
+// sizes where rewriting or searching them took time quadratic in their
+// size (minutes to hours): merging each gate of a chain into its parent,
+// choosing each input of a wide "or" by a scan from its first literal,
+// scanning the resolved equations of a chain at every branch, installing
+// each cutset along the chain's height to check its minimality, storing
+// each cutset by walking the else-chain of those stored before it. Each
+// event is a cutset of its own, and the top-event probability is the sum
+// of the events' probabilities.
+struct OneElementTree {
+  const char* name;
+  std::string model;
+  int cutsets;
+  double probability;
+};
+
+// A chain of n "or" gates, each over the next gate and an event of its own
+// (probability 1e-9), and with `shared`, over one event s (1e-6) that
+// every gate refers to, so that each gate is merged into the top.
+OneElementTree Chain(const char* name, int n, bool shared) {
+  std::string model = kHead + "<open-psa>\n";
+  for (int i = 0; i < n; ++i) {
+    model += "<define-gate name=\"" + (i == 0 ? std::string("top") : "g" + std::to_string(i)) +
+             "\"><or>";
+    if (i + 1 < n) model += "<gate name=\"g" + std::to_string(i + 1) + "\"/>";
+    model += "<basic-event name=\"e" + std::to_string(i) + "\"/>";
+    if (shared) model += "<basic-event name=\"s\"/>";
+    model += "</or></define-gate>\n";
+  }
+  for (int i = 0; i < n; ++i) {
+    model += "<define-basic-event name=\"e" + std::to_string(i) +
+             "\"><float value=\"1e-9\"/></define-basic-event>\n";
+  }
+  if (shared) model += "<define-basic-event name=\"s\"><float value=\"1e-6\"/></define-basic-event>\n";
+  model += "</open-psa>\n";
+  return {name, model, shared ? n + 1 : n, n * 1e-9 + (shared ? 1e-6 : 0)};
+}
+
+// An "or" over n events of probability 1e-9.
+OneElementTree WideOr(const char* name, int n) {
+  std::string model = kHead + "<open-psa>\n<define-gate name=\"top\"><or>\n";
+  for (int i = 0; i < n; ++i) model += "<basic-event name=\"e" + std::to_string(i) + "\"/>\n";
+  model += "</or></define-gate>\n";
+  for (int i = 0; i < n; ++i) {
+    model += "<define-basic-event name=\"e" + std::to_string(i) +
+             "\"><float value=\"1e-9\"/></define-basic-event>\n";
+  }
+  model += "</open-psa>\n";
+  return {name, model, n, n * 1e-9};
+}
+
+TEST(CutsetCommandsWide, TallAndWideTreesOfOneElementCutsets) {
+  const OneElementTree trees[] = {
+      Chain("chain sharing one event", 20000, true),
+      Chain("chain of singletons", 50000, false),
+      WideOr("wide or", 100000),
+  };
+  for (const OneElementTree& tree : trees) {
+    SCOPED_TRACE(tree.name);
+    ScratchDirectory work;
+    work.Write("m.xml", tree.model);
+    work.Write("s.xml",
+               Script("m.xml",
+                      "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+                      "  <compute><probability top-event=\"top\" output=\"p.txt\"/>"
+                      "<orders top-event=\"top\" output=\"o.txt\"/></compute>\n"
+                      "  <print><minimal-cutsets top-event=\"top\" output=\"c.txt\"/></print>\n"));
+    ProgramResult result =
+        vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    std::string n = std::to_string(tree.cutsets);
+    EXPECT_EQ(work.Read("o.txt"), "order\t#MCS\n1\t" + n + "\ntotal\t" + n + "\n");
+    std::string cutsets = work.Read("c.txt");
+    EXPECT_EQ(std::count(cutsets.begin(), cutsets.end(), '\n'), tree.cutsets);
+    std::string probability = work.Read("p.txt");
+    ASSERT_EQ(probability.rfind("top-event\tmission-time\tprobability\ntop\t0\t", 0), 0u)
+        << probability;
+    double value = std::stod(probability.substr(probability.rfind('\t') + 1));
+    EXPECT_NEAR(value, tree.probability, 1e-5 * tree.probability) << probability;
+    EXPECT_FALSE(work.Has("druv-dump.txt"));
+  }
+}
+
 }  // namespace cutset_commands_test

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/interpreter/VORNInterpreter.h"
 #include "rewriter_test_support.h"
@@ -181,11 +182,62 @@ const StepCase kStepCases[] = {
      "top := or(G, a); G := and(a, H); H := and(b, d)",
      kCoalescing,
      {{"G", "and(a, H)"}, {"top", "or(G, a)"}}},
+    // x is shared, so neither G nor H is a singleton: both merge into the
+    // top, which alone refers to G; G keeps its definition.
+    {"AGateOnlyMergedLeavesTheConeUntouched",
+     "top := or(G, x); G := or(H, y, x); H := or(a, x)",
+     kCoalescing,
+     {{"top", "or(a, x, y, x, x)"}, {"G", "or(H, y, x)"}, {"H", "or(a, x)"}}},
+    // H merges twice into the top: its references stay once, its negation
+    // twice.
+    {"AGateMergedTwiceAddsItsReferencesOnce",
+     "top := or(G, K, z); G := or(H, p); K := or(H, q); H := or(a, b)",
+     kAll,
+     {{"top", "or(a, b, p, q, z)"}}},
+    {"AGateMergedTwiceAddsItsNegationsTwice",
+     "top := or(G, K, z); G := or(H, p); K := or(H, q); H := or(a, not(b))",
+     kAll,
+     {{"top", "or(a, not(b), p, not(b), q, z)"}}},
     {"RepeatedReferencesAreRemoved", "top := or(a, a, b)", kAll, {{"top", "or(a, b)"}}},
     {"AReferenceAndItsNegationStay", "top := or(a, not(a))", kAll, {{"top", "or(a, not(a))"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, RewritingStepsTest, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Coalescing and the removal of duplicates in one pass, as the normalize
+// command runs them, give what the two steps give: the cases run through
+// every step, checked again.
+class OnePassCoalescingTest : public RewritingStepsTest {};
+
+TEST_P(OnePassCoalescingTest, GivesTheDefinitionsOfBothSteps) {
+  const StepCase& c = GetParam();
+  Read(c.tree);
+  int error = 0;
+  VORNEvent* top = Ev("top");
+  model->Complete();
+  model->ExpandCCFGroups();
+  rewriter->NormalizeConnectives(error, model, top);
+  rewriter->PropagateConstants(error, model, top);
+  rewriter->DereferenceVariables(error, model, top);
+  rewriter->ModularizeSingletons(error, model, top);
+  rewriter->CoalesceGatesWithoutDuplicates(error, model, top);
+  EXPECT_EQ(error, 0);
+  for (const auto& [event, definition] : c.expected) {
+    EXPECT_EQ(Def(event), definition) << "definition of " << event;
+  }
+  EXPECT_TRUE(NoTraceLeft());
+}
+
+std::vector<StepCase> CasesThroughEveryStep() {
+  std::vector<StepCase> cases;
+  for (const StepCase& c : kStepCases) {
+    if (c.through == kAll) cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OnePassCoalescingTest, ::testing::ValuesIn(CasesThroughEveryStep()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Singleton flags, names, trace ---------------------------------------------------------
