@@ -42,7 +42,7 @@ int DRUVFileStream::GetChar() {
     pushBack_ = pushBack_->PopChar(pushed);
     c = static_cast<unsigned char>(pushed);
   } else {
-    c = std::fgetc(file_);
+    c = getc_unlocked(file_);  // one reader per stream: no lock per character
     if (c == EOF) return -1;
   }
   if (c == '\n') ++lineNumber_;

@@ -101,7 +101,9 @@ int DRUVXMLParser::_GetChar() {
     c = pushBack_[--pushBackCount_];
   } else {
     if (input_ == nullptr) return -1;
-    c = std::getc(input_);
+    // One reader owns its file, on one thread: the locking of getc would
+    // cost a lock per character of models of hundreds of megabytes.
+    c = getc_unlocked(input_);
     if (c == EOF) return -1;
   }
   if (c == '\n') ++lineNumber_;
