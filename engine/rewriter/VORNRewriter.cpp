@@ -251,12 +251,7 @@ void VORNRewriter::_NormalizeCardinality(VORNModel* model, VORNGate* node) {
   int min = node->GetMin();
   int max = node->GetMax();
   int n = node->GetNumberOfChildren();
-  children_.clear();
-  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
-       cell = cell->GetNextCell()) {
-    children_.push_back(static_cast<VORNGate*>(cell->GetItem()));
-  }
-  node->RemoveChildren(nullptr);
+  _DetachChildren(node);
   node->ResetAttribute(VORNGate::MIN);
   node->ResetAttribute(VORNGate::MAX);
   SetKind(node, VORNGate::AND);
@@ -456,6 +451,17 @@ void VORNRewriter::_PropagateConstantsInNode(VORNGate* node) {
 // single child (see _SubstituteUniqueChildForGate) leaves its place, its
 // child going to the end of the children, in the order of the children that
 // gave way.
+// The node's children move to children_, in order, and the node keeps
+// none.
+void VORNRewriter::_DetachChildren(VORNGate* node) {
+  children_.clear();
+  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    children_.push_back(static_cast<VORNGate*>(cell->GetItem()));
+  }
+  node->RemoveChildren(nullptr);
+}
+
 void VORNRewriter::_DeleteConstantChildren(VORNGate* node, int& trueCount, int& falseCount) {
   children_.clear();
   DRUVListCursor cursor(node->GetChildren());
@@ -614,12 +620,7 @@ void VORNRewriter::_GatherSingletons(VORNModel* model, VORNGate* node) {
   }
   if (literals < 2) return;
   VORNGate* gathered = NewGatheringConnective(model, node->GetType());
-  children_.clear();
-  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
-       cell = cell->GetNextCell()) {
-    children_.push_back(static_cast<VORNGate*>(cell->GetItem()));
-  }
-  node->RemoveChildren(nullptr);
+  _DetachChildren(node);
   for (VORNGate* child : children_) {
     (_IsSingletonLiteral(child) ? gathered : node)->AddChild(child);
   }
@@ -748,12 +749,7 @@ void VORNRewriter::_CoalesceGate(VORNGate* node, bool removeDuplicates,
     frames.push_back({gate, gate->GetDefinition()->GetChildren()->GetFirstCell(), others});
   };
 
-  children_.clear();
-  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
-       cell = cell->GetNextCell()) {
-    children_.push_back(static_cast<VORNGate*>(cell->GetItem()));
-  }
-  node->RemoveChildren(nullptr);
+  _DetachChildren(node);
   for (VORNGate* child : children_) {
     VORNEvent* gate = merged(child);
     if (gate == nullptr) {
@@ -987,12 +983,7 @@ void VORNRewriter::_GatherModules(VORNModel* model, VORNGate* node) {
   if (modularizable < 2) return;
   VORNEvent* gate = GenerateGate(model);
   VORNGate* gathered = NewGatheringConnective(model, node->GetType());
-  children_.clear();
-  for (DRUVListCell* cell = node->GetChildren()->GetFirstCell(); cell != nullptr;
-       cell = cell->GetNextCell()) {
-    children_.push_back(static_cast<VORNGate*>(cell->GetItem()));
-  }
-  node->RemoveChildren(nullptr);
+  _DetachChildren(node);
   for (VORNGate* child : children_) (_IsModularizable(child) ? gathered : node)->AddChild(child);
   node->AddChild(model->NewEvent(gate));
   gate->SetDefinition(gathered);

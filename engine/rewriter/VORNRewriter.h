@@ -209,6 +209,7 @@ class VORNRewriter {
   void _PropagateConstants(VORNGate* root);
   void _PropagateConstantsInNode(VORNGate* node);
   // Deletes the constant children, counting the true and the false ones.
+  void _DetachChildren(VORNGate* node);
   void _DeleteConstantChildren(VORNGate* node, int& trueCount, int& falseCount);
   void _SubstituteUniqueChildForGate(VORNGate* node);
 
