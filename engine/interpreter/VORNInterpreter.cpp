@@ -333,6 +333,22 @@ const VORNInterpreter::Command* VORNInterpreter::_FindCommand(const Command* tab
   return nullptr;
 }
 
+// Runs the children of a command element in order, each by the entry of
+// the table named like it; comments are skipped. Any other child stops the
+// command with the refusal, reported at the child when showChild is set.
+void VORNInterpreter::_DownloadSubCommands(int& error, DRUVXMLNode* element, const Command* table,
+                                           const char* refusal, bool showChild) {
+  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
+       child = child->GetNextSibling()) {
+    if (const Command* command = _FindCommand(table, child)) {
+      (this->*command->run)(error, child);
+    } else if (!child->IsComment()) {
+      error = 1;
+      RaiseError(refusal, showChild ? child : nullptr);
+    }
+  }
+}
+
 std::vector<std::string> VORNInterpreter::ListCommands() {
   const std::pair<CommandOperation, const Command*> subCommands[] = {
       {&VORNInterpreter::_DownloadCommandBuild, kBuildCommands},
@@ -361,15 +377,7 @@ std::vector<std::string> VORNInterpreter::ListCommands() {
 // ---- Commands ----------------------------------------------------------------
 
 void VORNInterpreter::_DownloadCommandBuild(int& error, DRUVXMLNode* element) {
-  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
-       child = child->GetNextSibling()) {
-    if (const Command* command = _FindCommand(kBuildCommands, child)) {
-      (this->*command->run)(error, child);
-    } else if (!child->IsComment()) {
-      error = 1;
-      RaiseError("Not a build command option\n", child);
-    }
-  }
+  _DownloadSubCommands(error, element, kBuildCommands, "Not a build command option\n", true);
 }
 
 // The trace output shows the steps only while it is set, which this command
@@ -573,28 +581,11 @@ void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
 }
 
 void VORNInterpreter::_DownloadCommandCompute(int& error, DRUVXMLNode* element) {
-  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
-       child = child->GetNextSibling()) {
-    if (const Command* command = _FindCommand(kComputeCommands, child)) {
-      (this->*command->run)(error, child);
-    } else if (!child->IsComment()) {
-      error = 1;
-      RaiseError("Not a compute command option", child);
-    }
-  }
+  _DownloadSubCommands(error, element, kComputeCommands, "Not a compute command option", true);
 }
 
 void VORNInterpreter::_DownloadCommandLoad(int& error, DRUVXMLNode* element) {
-  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
-       child = child->GetNextSibling()) {
-    if (const Command* command = _FindCommand(kLoadCommands, child)) {
-      (this->*command->run)(error, child);
-    } else if (!child->IsComment()) {
-      error = 1;
-      RaiseError("Not a load command option\n", nullptr);
-      return;
-    }
-  }
+  _DownloadSubCommands(error, element, kLoadCommands, "Not a load command option\n", false);
 }
 
 void VORNInterpreter::_DownloadCommandLoadModel(int& error, DRUVXMLNode* element) {
@@ -621,27 +612,11 @@ void VORNInterpreter::_DownloadCommandNormalize(int& error, DRUVXMLNode* element
 }
 
 void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
-  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
-       child = child->GetNextSibling()) {
-    if (const Command* command = _FindCommand(kPrintCommands, child)) {
-      (this->*command->run)(error, child);
-    } else if (!child->IsComment()) {
-      error = 1;
-      RaiseError("Not a print command option", child);
-    }
-  }
+  _DownloadSubCommands(error, element, kPrintCommands, "Not a print command option", true);
 }
 
 void VORNInterpreter::_DownloadCommandSet(int& error, DRUVXMLNode* element) {
-  for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
-       child = child->GetNextSibling()) {
-    if (const Command* command = _FindCommand(kSetCommands, child)) {
-      (this->*command->run)(error, child);
-    } else if (!child->IsComment()) {
-      error = 1;
-      RaiseError("Not a set command option", child);
-    }
-  }
+  _DownloadSubCommands(error, element, kSetCommands, "Not a set command option", true);
 }
 
 void VORNInterpreter::_DownloadCommandTest(int& error, DRUVXMLNode* element) {

@@ -146,6 +146,8 @@ class VORNInterpreter {
   static const Command kSetCommands[];
   // The entry of the table named like the element, or null.
   static const Command* _FindCommand(const Command* table, DRUVXMLNode* element);
+  void _DownloadSubCommands(int& error, DRUVXMLNode* element, const Command* table,
+                           const char* refusal, bool showChild);
 
   // ---- Script driver -----------------------------------------------------
   void _DownloadCommandScript(int& error, DRUVXMLNode* root);

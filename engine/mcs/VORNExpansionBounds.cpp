@@ -1,7 +1,6 @@
 #include "engine/mcs/VORNExpansionBounds.h"
 
 #include <cassert>
-#include <cmath>
 #include <functional>
 
 #include "engine/mcs/VORNMCSManager.h"
@@ -21,6 +20,7 @@ VORNExpansionBounds::~VORNExpansionBounds() {
 // of its cutsets, which may exceed 1, and is never read here.
 void VORNExpansionBounds::Start() {
   Reset();
+  _Grow();
   usable_ = true;
   int lowest = manager_->GetIndexOfLowestEntry();
   int highest = manager_->GetIndexOfHighestEntry();
@@ -60,11 +60,10 @@ double VORNExpansionBounds::_Factor(int index) const {
 // already bounded, then bounded from the bottom up; only then-sons recurse,
 // as deep as the order of the cutsets.
 double VORNExpansionBounds::GetBound(const VORNMCSNode* node) {
+  assert(!keys_.empty() && "bounds asked for before Start");
   if (!node->IsInternal()) return node->IsMinimalCutsetLeaf() ? 1 : 0;
-  if (!keys_.empty()) {
-    std::size_t slot = _Slot(node);
-    if (keys_[slot] == node) return bounds_[slot];
-  }
+  std::size_t slot = _Slot(node);
+  if (keys_[slot] == node) return bounds_[slot];
   std::size_t base = chain_.size();
   double below = 0;
   for (;;) {
@@ -74,12 +73,10 @@ double VORNExpansionBounds::GetBound(const VORNMCSNode* node) {
       below = next->IsMinimalCutsetLeaf() ? 1 : 0;
       break;
     }
-    if (!keys_.empty()) {
-      std::size_t slot = _Slot(next);
-      if (keys_[slot] == next) {
-        below = bounds_[slot];
-        break;
-      }
+    std::size_t known = _Slot(next);
+    if (keys_[known] == next) {
+      below = bounds_[known];
+      break;
     }
     node = next;
   }

@@ -36,7 +36,8 @@ class VORNExpansionBounds {
   void Start();
   bool IsUsable() const { return usable_; }
   // The bound of the cutsets below a node of the top tree (1 for a
-  // minimal-cutset leaf, 0 for any other leaf).
+  // minimal-cutset leaf, 0 for any other leaf); only between Start and
+  // Reset.
   double GetBound(const VORNMCSNode* node);
   // Whether no cutset below the node can reach the threshold the expansion
   // carries there (the minimum probability divided by the probabilities

@@ -762,17 +762,20 @@ void VORNWalker::_SelectVariableInRightHandSideOfEquationAssignedMost(VORNVariab
   variable = nullptr;
   bool polarity = true;
   long most = -1;
-  const VORNLiteral* literal = equation->literals_;
-  for (int i = 0, n = equation->reassignable_ > 0 ? equation->size_ : 0; i < n; ++i, ++literal) {
-    VORNVariable* candidate = literal->GetVariable();
-    int literalValue =
-        literal->GetPolarity() ? candidate->candidateValue_ : candidate->candidateValue_ ^ 1;
-    if (literalValue != right || candidate->assignmentCount_ <= most) continue;
-    variable = candidate;
-    polarity = literal->GetPolarity();
-    most = candidate->assignmentCount_;
+  if (equation->reassignable_ == 0) {
+    _SelectFirstUndecidedLiteral(equation, right, variable, polarity);
+  } else {
+    const VORNLiteral* literal = equation->literals_;
+    for (int i = 0, n = equation->size_; i < n; ++i, ++literal) {
+      VORNVariable* candidate = literal->GetVariable();
+      int literalValue =
+          literal->GetPolarity() ? candidate->candidateValue_ : candidate->candidateValue_ ^ 1;
+      if (literalValue != right || candidate->assignmentCount_ <= most) continue;
+      variable = candidate;
+      polarity = literal->GetPolarity();
+      most = candidate->assignmentCount_;
+    }
   }
-  if (equation->reassignable_ == 0) _SelectFirstUndecidedLiteral(equation, right, variable, polarity);
   if (right == kPossiblyTrue) {
     value = polarity ? kFalse : kTrue;
   } else {

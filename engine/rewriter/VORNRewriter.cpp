@@ -446,11 +446,6 @@ void VORNRewriter::_PropagateConstantsInNode(VORNGate* node) {
   }
 }
 
-// One pass with a cursor over the children, which were all treated before:
-// constants are deleted and counted, and a child that gives way to its
-// single child (see _SubstituteUniqueChildForGate) leaves its place, its
-// child going to the end of the children, in the order of the children that
-// gave way.
 // The node's children move to children_, in order, and the node keeps
 // none.
 void VORNRewriter::_DetachChildren(VORNGate* node) {
@@ -462,6 +457,11 @@ void VORNRewriter::_DetachChildren(VORNGate* node) {
   node->RemoveChildren(nullptr);
 }
 
+// One pass with a cursor over the children, which were all treated before:
+// constants are deleted and counted, and a child that gives way to its
+// single child (see _SubstituteUniqueChildForGate) leaves its place, its
+// child going to the end of the children, in the order of the children that
+// gave way.
 void VORNRewriter::_DeleteConstantChildren(VORNGate* node, int& trueCount, int& falseCount) {
   children_.clear();
   DRUVListCursor cursor(node->GetChildren());
@@ -734,12 +734,8 @@ void VORNRewriter::_CoalesceGate(VORNGate* node, bool removeDuplicates,
     }
     node->AddChild(original ? child : model->CopyGate(child));
   };
-  struct Frame {
-    VORNEvent* gate;      // the merged gate being read
-    DRUVListCell* next;   // its next child
-    long othersBefore;    // `others` when it was entered
-  };
-  std::vector<Frame> frames;
+  std::vector<CoalesceFrame>& frames = coalesceFrames_;
+  frames.clear();
   auto enter = [&](VORNEvent* gate) {
     if (removeDuplicates) {
       int flag = gate->GetFlag();

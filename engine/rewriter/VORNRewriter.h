@@ -44,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+class DRUVListCell;
 class DRUVListCursor;
 class DRUVStream;
 class VORNEvent;
@@ -252,4 +253,11 @@ class VORNRewriter {
   std::vector<VORNGate*> nodes_;
   std::vector<std::pair<VORNGate*, bool>> frames_;
   std::vector<VORNGate*> children_;
+  // The merged gates being read by one coalescing, the innermost last.
+  struct CoalesceFrame {
+    VORNEvent* gate;     // the merged gate being read
+    DRUVListCell* next;  // its next child
+    long othersBefore;   // children placed that were not references, when it was entered
+  };
+  std::vector<CoalesceFrame> coalesceFrames_;
 };
