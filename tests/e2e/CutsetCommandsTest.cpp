@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SanitizedShare.h"
 #include "e2e/E2ECase.h"
 
 namespace cutset_commands_test {
@@ -789,7 +790,8 @@ TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
 // each cutset along the chain's height to check its minimality, storing
 // each cutset by walking the else-chain of those stored before it. Each
 // event is a cutset of its own, and the top-event probability is the sum
-// of the events' probabilities.
+// of the events' probabilities. The sanitizer build takes a quarter of each
+// size: the walks are the same, only the time would be longer.
 struct OneElementTree {
   const char* name;
   std::string model;
@@ -834,9 +836,9 @@ OneElementTree WideOr(const char* name, int n) {
 
 TEST(CutsetCommandsWide, TallAndWideTreesOfOneElementCutsets) {
   const OneElementTree trees[] = {
-      Chain("chain sharing one event", 20000, true),
-      Chain("chain of singletons", 50000, false),
-      WideOr("wide or", 100000),
+      Chain("chain sharing one event", vorntest::Share(20000), true),
+      Chain("chain of singletons", vorntest::Share(50000), false),
+      WideOr("wide or", vorntest::Share(100000)),
   };
   for (const OneElementTree& tree : trees) {
     SCOPED_TRACE(tree.name);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SanitizedShare.h"
 #include "e2e/E2ECase.h"
 
 namespace negation_property_test {
@@ -248,14 +249,14 @@ void ExpectTheCutsetsOfTheTruthTable(std::mt19937& rng, int trees, bool binary) 
 
 TEST(NegationProperty, TheAnalysisListsTheCutsetsOfTheTruthTable) {
   std::mt19937 rng(20261217);
-  ExpectTheCutsetsOfTheTruthTable(rng, 150, false);
+  ExpectTheCutsetsOfTheTruthTable(rng, vorntest::Share(150), false);
 }
 
 // "xor", "iff" and "imply" are rewritten into "and", "or" and negations
 // over generated gates: the cutsets are still those of the truth table.
 TEST(NegationProperty, XorIffAndImplyListTheCutsetsOfTheTruthTable) {
   std::mt19937 rng(20250307);
-  ExpectTheCutsetsOfTheTruthTable(rng, 150, true);
+  ExpectTheCutsetsOfTheTruthTable(rng, vorntest::Share(150), true);
 }
 
 }  // namespace negation_property_test

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "SanitizedShare.h"
 #include "ZelkRun.h"
 
 namespace property_test {
@@ -83,7 +84,7 @@ std::string RandomProbabilityText(std::mt19937& random) {
 
 TEST(ZelkProperty, ExactLineIsTheProbabilityOfTheUnion) {
   std::mt19937 random(1234567);
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < vorntest::Share(200); ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const int eventCount = std::uniform_int_distribution<int>(1, 10)(random);
 
@@ -357,7 +358,7 @@ TEST(ZelkProperty, LargeListsAgainstShannonExpansion) {
   };
   std::mt19937 random(424242);
   for (const Shape& shape : shapes) {
-    for (int trial = 0; trial < 2; ++trial) {
+    for (int trial = 0; trial < vorntest::Share(2); ++trial) {
       SCOPED_TRACE(std::string(shape.name) + ", trial " + std::to_string(trial));
       const Input input =
           MakeInput(random, shape.events, shape.lowOrder, shape.highOrder, shape.low, shape.high);
@@ -417,7 +418,7 @@ TEST(ZelkProperty, RareEventListsAgainstInclusionExclusion) {
   };
   std::mt19937 random(1357);
   for (const Shape& shape : shapes) {
-    for (int trial = 0; trial < 2; ++trial) {
+    for (int trial = 0; trial < vorntest::Share(2); ++trial) {
       SCOPED_TRACE(std::string(shape.name) + ", trial " + std::to_string(trial));
       const Input input =
           MakeInput(random, shape.events, shape.lowOrder, shape.highOrder, shape.low, shape.high);

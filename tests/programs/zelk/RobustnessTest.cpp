@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SanitizedShare.h"
 #include "ZelkRun.h"
 
 namespace zelk_test {
@@ -86,7 +87,8 @@ std::string MostlyValid(std::mt19937& random) {
 TEST(ZelkRobustness, AnyInputEndsCleanly) {
   std::mt19937 random(987654);
   int reports = 0;
-  for (int trial = 0; trial < 30; ++trial) {
+  const int trials = vorntest::Share(30);
+  for (int trial = 0; trial < trials; ++trial) {
     const std::string what = "trial " + std::to_string(trial);
     ExpectCleanEnd(RunZelkOn(RandomBytes(random)), "bytes " + what);
     ExpectCleanEnd(RunZelkOn(RandomPieces(random, kPieces, 2000)), "pieces " + what);
@@ -95,7 +97,7 @@ TEST(ZelkRobustness, AnyInputEndsCleanly) {
     if (mostlyValid.status == 0) ++reports;
   }
   // Otherwise the decomposition was never reached.
-  EXPECT_GE(reports, 5);
+  EXPECT_GE(reports, trials / 6);
 }
 
 TEST(ZelkRobustness, HugeInputs) {
