@@ -1,6 +1,7 @@
 #include "engine/model/VORNBaseExpression.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/model/VORNBaseVariable.h"
@@ -11,6 +12,7 @@
 #include "support/core/DRUVListCell.h"
 #include "support/core/DRUVListCursor.h"
 #include "support/core/DRUVMemoryManager.h"
+#include "support/core/DRUVRawString.h"
 
 namespace {
 const char* const kClassName = "VORNBaseExpression";
@@ -32,7 +34,7 @@ std::vector<void*> ItemsOf(DRUVContainer* container) {
 }  // namespace
 
 VORNBaseExpression::VORNBaseExpression(int type)
-    : type_(type), attributes_(new DRUVAttributeList()), children_(new DRUVList()) {
+    : type_(type), children_(new DRUVList()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
@@ -43,6 +45,7 @@ VORNBaseExpression::VORNBaseExpression(int type)
 // node. First children are deleted first.
 VORNBaseExpression::~VORNBaseExpression() {
   delete attributes_;
+  _ReleaseFunctor();
   std::vector<VORNBaseExpression*> pending;
   auto takeChildren = [&pending](DRUVList* children) {
     size_t at = pending.size();
@@ -178,51 +181,134 @@ void VORNBaseExpression::SubstituteChild(VORNBaseExpression* old, VORNBaseExpres
 
 // ---- Attributes ------------------------------------------------------------------------
 
+// Every node is made with a functor, every reference with its variable,
+// and the rewriting reads them at each step: a list of attributes searched
+// by name, made for each of the millions of nodes of a large model, cost
+// several allocations per node and a string comparison per read.
+namespace {
+constexpr int kFunctorField = 1;
+constexpr int kReferencedVariableField = 2;
+constexpr int kDefinedVariableField = 3;
+}  // namespace
+
+int VORNBaseExpression::_Field(const char* name) {
+  if (name == FUNCTOR) return kFunctorField;
+  if (name == REFERENCED_VARIABLE) return kReferencedVariableField;
+  if (name == DEFINED_VARIABLE) return kDefinedVariableField;
+  if (name == nullptr) return 0;
+  if (std::strcmp(name, FUNCTOR) == 0) return kFunctorField;
+  if (std::strcmp(name, REFERENCED_VARIABLE) == 0) return kReferencedVariableField;
+  if (std::strcmp(name, DEFINED_VARIABLE) == 0) return kDefinedVariableField;
+  return 0;
+}
+
+void VORNBaseExpression::_ReleaseFunctor() {
+  if (functorOwned_) DRUVRawString::Delete(const_cast<char*>(functor_));
+  functor_ = nullptr;
+  functorOwned_ = false;
+}
+
+DRUVAttributeList* VORNBaseExpression::GetAttributes() const {
+  if (attributes_ == nullptr) attributes_ = new DRUVAttributeList();
+  return attributes_;
+}
+
+void VORNBaseExpression::SetStaticFunctor(const char* functor) {
+  _ReleaseFunctor();
+  functor_ = functor;
+}
+
 void VORNBaseExpression::ResetAttribute(const char* name) {
-  attributes_->ResetValueOfAttribute(name);
+  switch (_Field(name)) {
+    case kFunctorField:
+      _ReleaseFunctor();
+      return;
+    case kReferencedVariableField:
+      referencedVariable_ = nullptr;
+      return;
+    case kDefinedVariableField:
+      definedVariable_ = nullptr;
+      return;
+    default:
+      if (attributes_ != nullptr) attributes_->ResetValueOfAttribute(name);
+  }
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, VORNBaseVariable* variable) {
-  attributes_->SetValueOfAttribute(name, static_cast<void*>(variable), DRUVFunction::DoNothing,
-                                   kVariableCode);
+  switch (_Field(name)) {
+    case kReferencedVariableField:
+      referencedVariable_ = variable;
+      return;
+    case kDefinedVariableField:
+      definedVariable_ = variable;
+      return;
+    default:
+      GetAttributes()->SetValueOfAttribute(name, static_cast<void*>(variable),
+                                           DRUVFunction::DoNothing, kVariableCode);
+  }
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, double value) {
-  attributes_->SetValueOfAttribute(name, value);
+  GetAttributes()->SetValueOfAttribute(name, value);
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, int value) {
-  attributes_->SetValueOfAttribute(name, value);
+  GetAttributes()->SetValueOfAttribute(name, value);
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, bool value) {
-  attributes_->SetValueOfAttribute(name, value);
+  GetAttributes()->SetValueOfAttribute(name, value);
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, const char* value) {
-  attributes_->SetValueOfAttribute(name, value);
+  if (_Field(name) == kFunctorField) {
+    // Copied first: the value may be the functor being replaced.
+    char* copy = DRUVRawString::Copy(value);
+    _ReleaseFunctor();
+    functor_ = copy;
+    functorOwned_ = copy != nullptr;
+    return;
+  }
+  GetAttributes()->SetValueOfAttribute(name, value);
 }
 
 VORNBaseVariable* VORNBaseExpression::GetAttributeAsVariable(const char* name,
                                                              VORNBaseVariable* defaultValue) const {
-  return static_cast<VORNBaseVariable*>(
-      attributes_->GetValueOfAttributeAsPointer(name, defaultValue));
+  VORNBaseVariable* variable = nullptr;
+  switch (_Field(name)) {
+    case kReferencedVariableField:
+      variable = referencedVariable_;
+      break;
+    case kDefinedVariableField:
+      variable = definedVariable_;
+      break;
+    default:
+      if (attributes_ == nullptr) return defaultValue;
+      return static_cast<VORNBaseVariable*>(
+          attributes_->GetValueOfAttributeAsPointer(name, defaultValue));
+  }
+  return variable != nullptr ? variable : defaultValue;
 }
 
 double VORNBaseExpression::GetAttributeAsDouble(const char* name, double defaultValue) const {
+  if (attributes_ == nullptr) return defaultValue;
   return attributes_->GetValueOfAttributeAsDouble(name, defaultValue);
 }
 
 int VORNBaseExpression::GetAttributeAsInt(const char* name, int defaultValue) const {
+  if (attributes_ == nullptr) return defaultValue;
   return attributes_->GetValueOfAttributeAsInt(name, defaultValue);
 }
 
 bool VORNBaseExpression::GetAttributeAsBool(const char* name, bool defaultValue) const {
+  if (attributes_ == nullptr) return defaultValue;
   return attributes_->GetValueOfAttributeAsBool(name, defaultValue);
 }
 
 const char* VORNBaseExpression::GetAttributeAsString(const char* name,
                                                      const char* defaultValue) const {
+  if (_Field(name) == kFunctorField) return functor_ != nullptr ? functor_ : defaultValue;
+  if (attributes_ == nullptr) return defaultValue;
   return attributes_->GetValueOfAttributeAsString(name, defaultValue);
 }
 

@@ -12,6 +12,13 @@
 // create reference leaves register them in the variable's occurrences and
 // remove them in their destructors.
 //
+// Every node of a model has a functor, and leaves and roots their variable:
+// those three attributes (FUNCTOR, REFERENCED_VARIABLE, DEFINED_VARIABLE)
+// live in fields of their own, read without a search, and the list holds
+// the others (made when the first of them is set). The attribute functions
+// answer for both alike; GetAttributes lists the others only. A variable
+// attribute set to null counts as absent.
+//
 // Deleting a node deletes its attributes and its whole subtree; it neither
 // detaches itself from its parent nor from a referenced variable (callers
 // remove a child from its parent before deleting it on its own).
@@ -99,8 +106,13 @@ class VORNBaseExpression {
   void SubstituteChild(VORNBaseExpression* old, VORNBaseExpression* replacement);
 
   // ---- Attributes ------------------------------------------------------------
-  DRUVAttributeList* GetAttributes() const { return attributes_; }
+  // The attributes other than the three kept in fields.
+  DRUVAttributeList* GetAttributes() const;
   void ResetAttribute(const char* name);
+  // The functor, given as a string that outlives the node (a type's name
+  // from a static table), which is not copied; SetAttribute(FUNCTOR, ...)
+  // keeps a copy.
+  void SetStaticFunctor(const char* functor);
   // A variable pointer, never deleted by the attribute.
   void SetAttribute(const char* name, VORNBaseVariable* variable);
   void SetAttribute(const char* name, double value);
@@ -146,8 +158,16 @@ class VORNBaseExpression {
   void _Adopt(VORNBaseExpression* child);
 
  private:
+  // Which field holds an attribute of that name: 0 none (the list).
+  static int _Field(const char* name);
+  void _ReleaseFunctor();
+
   int type_ = 0;
-  DRUVAttributeList* attributes_ = nullptr;  // owned
+  bool functorOwned_ = false;                      // functor_ is a copy to free
+  const char* functor_ = nullptr;                  // FUNCTOR, or null
+  VORNBaseVariable* referencedVariable_ = nullptr; // REFERENCED_VARIABLE, not owned
+  VORNBaseVariable* definedVariable_ = nullptr;    // DEFINED_VARIABLE, not owned
+  mutable DRUVAttributeList* attributes_ = nullptr;  // owned; made on first use
   VORNBaseExpression* parent_ = nullptr;     // not owned
   DRUVList* children_ = nullptr;             // owned, with its items
 };

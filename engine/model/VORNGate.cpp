@@ -46,7 +46,7 @@ VORNGate::~VORNGate() {
 
 VORNGate* VORNGate::_New(VORNModel* model, int type, DRUVContainer* list) {
   auto* gate = new VORNGate(model, type);
-  gate->SetAttribute(FUNCTOR, GetFunctor(type));
+  gate->SetStaticFunctor(GetFunctor(type));
   gate->AddChildren(list);
   return gate;
 }
@@ -420,7 +420,7 @@ void VORNGate::MuteToConstant(bool value) {
   RemoveChildren(nullptr);
   for (VORNGate* child : children) delete child;
   SetType(CONSTANT);
-  SetAttribute(FUNCTOR, GetFunctor(CONSTANT));
+  SetStaticFunctor(GetFunctor(CONSTANT));
   SetAttribute(VALUE, value);
 }
 

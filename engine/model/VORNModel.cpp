@@ -4,6 +4,7 @@
 
 #include "engine/model/VORNCCFGroup.h"
 #include "engine/model/VORNEvent.h"
+#include "engine/model/VORNEventIndex.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticModel.h"
@@ -39,6 +40,7 @@ void ForEach(DRUVContainer* container, F f) {
 VORNModel::VORNModel()
     : stochasticModel_(new VORNStochasticModel()),
       events_(new DRUVAVLTree(VORNBaseVariable::CompareNames)),
+      index_(new VORNEventIndex()),
       ccfGroups_(new DRUVAVLTree(VORNCCFGroup::CompareNames)),
       format_(DRUVRawString::Copy(DEFAULT_FORMAT)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
@@ -59,6 +61,7 @@ VORNModel::~VORNModel() {
   });
   ccfGroups_->DeleteItems(VORNCCFGroup::Delete);
   delete ccfGroups_;
+  delete index_;
   events_->DeleteItems(VORNEvent::Delete);
   delete events_;
   delete stochasticModel_;
@@ -71,10 +74,12 @@ VORNModel::~VORNModel() {
 VORNEvent* VORNModel::AddEvent(const char* name, int type) {
   auto* event = new VORNEvent(this, name, type);
   events_->InsertItem(event);
+  if (!index_->Insert(event)) repeatedNames_ = true;
   return event;
 }
 
 VORNEvent* VORNModel::LookForEvent(const char* name) const {
+  if (!repeatedNames_) return index_->Find(name);
   return static_cast<VORNEvent*>(
       events_->LookForItem(VORNBaseVariable::CompareName, const_cast<char*>(name)));
 }
@@ -103,8 +108,12 @@ void VORNModel::RenameEvent(VORNEvent* event, const char* name) {
   bool found = cursor->GetItem() == event;
   if (found) cursor->RemoveItemAndIncrement();
   delete cursor;
+  index_->Remove(event);
   event->SetName(name);
-  if (found) events_->InsertItem(event);
+  if (found) {
+    events_->InsertItem(event);
+    if (!index_->Insert(event)) repeatedNames_ = true;
+  }
 }
 
 // ---- Common cause failure groups ------------------------------------------------------------

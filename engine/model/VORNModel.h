@@ -9,10 +9,12 @@
 // probabilities of basic events, draws and resets random deviates, and
 // evaluates gates in three-valued logic.
 //
-// Events and groups are kept in balanced trees ordered by name (look-ups
-// logarithmic); every "in name order" below is that order. AddEvent and
-// AddCCFGroup do not check for an existing name: callers look the name up
-// first.
+// Events and groups are kept in balanced trees ordered by name; every "in
+// name order" below is that order. Events are also indexed by name, so that
+// LookForEvent takes constant time while every name is unique (after two
+// events of one name, it searches the tree, which finds one of them).
+// AddEvent and AddCCFGroup do not check for an existing name: callers look
+// the name up first.
 //
 // Top events: the events that no formula refers to are the roots,
 //   model->CollectEvents(VORNBaseVariable::CompareAsRootVariable, nullptr, list);
@@ -28,6 +30,7 @@ class DRUVList;
 class DRUVRandomizer;
 class VORNCCFGroup;
 class VORNEvent;
+class VORNEventIndex;
 class VORNGate;
 class VORNStochasticExpression;
 class VORNStochasticModel;
@@ -183,6 +186,8 @@ class VORNModel {
 
   VORNStochasticModel* stochasticModel_ = nullptr;  // owned
   DRUVAVLTree* events_ = nullptr;                   // owned, with its events
+  VORNEventIndex* index_ = nullptr;                 // owned; the events of events_
+  bool repeatedNames_ = false;                      // two events ever shared a name
   DRUVAVLTree* ccfGroups_ = nullptr;                // owned, with its groups
   char* format_ = nullptr;                          // owned raw string
 };

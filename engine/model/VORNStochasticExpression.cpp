@@ -204,7 +204,7 @@ VORNStochasticExpression::~VORNStochasticExpression() {
 
 VORNStochasticExpression* VORNStochasticExpression::_New(VORNStochasticModel* model, int type) {
   auto* expression = new VORNStochasticExpression(model, type);
-  expression->SetAttribute(FUNCTOR, GetFunctor(type));
+  expression->SetStaticFunctor(GetFunctor(type));
   return expression;
 }
 

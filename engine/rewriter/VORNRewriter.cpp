@@ -56,7 +56,7 @@ void PushChildrenReversed(VORNGate* gate, Push push) {
 // Changes the connective of a node in place, with its name.
 void SetKind(VORNGate* gate, int type) {
   gate->SetType(type);
-  gate->SetAttribute(VORNGate::FUNCTOR, VORNGate::GetFunctor(type));
+  gate->SetStaticFunctor(VORNGate::GetFunctor(type));
 }
 
 // The empty node that gathers some children of a node of that connective

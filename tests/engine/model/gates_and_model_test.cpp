@@ -2,6 +2,10 @@
 // model's dictionaries, completion and quantities.
 
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
 
 #include "engine/model/VORNCCFGroup.h"
 #include "engine/quantification/VORNHandle.h"
@@ -304,6 +308,33 @@ TEST_F(ModelTest, RenamedEventsAreFoundUnderTheNewNameOnly) {
   model->RenameEvent(second, "E");
   EXPECT_EQ(model->LookForEvent("D"), first);
   EXPECT_EQ(model->LookForEvent("E"), second);
+}
+
+// Thousands of names, so that the name index grows several times and its
+// probe runs collide, and renames that take entries out of the middle of
+// those runs: every name answers its event, and no old name answers.
+TEST_F(ModelTest, ThousandsOfEventsAndRenamesAreFoundByName) {
+  std::map<std::string, VORNEvent*> expected;
+  std::mt19937 random(1217);
+  for (int i = 0; i < 5000; ++i) {
+    std::string name = "E" + std::to_string(i);
+    expected[name] = model->AddEvent(name.c_str(), VORNEvent::BASIC_EVENT);
+  }
+  for (int round = 0; round < 3000; ++round) {
+    auto it = expected.begin();
+    std::advance(it, std::uniform_int_distribution<int>(0, int(expected.size()) - 1)(random));
+    std::string renamed = "R" + std::to_string(round) + it->first;
+    VORNEvent* event = it->second;
+    model->RenameEvent(event, renamed.c_str());
+    EXPECT_EQ(model->LookForEvent(it->first.c_str()), nullptr) << it->first;
+    expected.erase(it);
+    expected[renamed] = event;
+  }
+  for (const auto& [name, event] : expected) {
+    ASSERT_EQ(model->LookForEvent(name.c_str()), event) << name;
+  }
+  EXPECT_EQ(model->LookForEvent("E5000"), nullptr);
+  EXPECT_EQ(model->GetNumberOfEvents(), 5000);
 }
 
 TEST_F(ModelTest, RootsAreTheEventsNoFormulaRefersTo) {
