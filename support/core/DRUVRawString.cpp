@@ -32,6 +32,18 @@ char* DRUVRawString::Copy(const char* s) {
   return copy;
 }
 
+char* DRUVRawString::Keep(const char* s, char* buffer, int size) {
+  if (s == nullptr) return nullptr;
+  size_t n = std::strlen(s);
+  if (n >= static_cast<size_t>(size)) return Copy(s);
+  std::memmove(buffer, s, n + 1);
+  return buffer;
+}
+
+void DRUVRawString::Release(char* s, const char* buffer) {
+  if (s != buffer) Delete(s);
+}
+
 char* DRUVRawString::Append(const char* a, const char* b) { return Append(a, b, nullptr); }
 
 char* DRUVRawString::Append(const char* a, const char* b, const char* c) {

@@ -14,6 +14,12 @@ class DRUVRawString {
   static void Delete(void* s);
   // Null for a null text.
   static char* Copy(const char* s);
+  // Short strings kept inside their owner: a copy of s in the owner's buffer
+  // of that size when it fits (null for null; s may lie in the buffer),
+  // otherwise a new raw string. Release frees what Keep made outside the
+  // buffer; both leave the accounting of raw strings to the heap copies.
+  static char* Keep(const char* s, char* buffer, int size);
+  static void Release(char* s, const char* buffer);
   static char* Append(const char* a, const char* b);
   static char* Append(const char* a, const char* b, const char* c);
   static int GetLength(const char* s);

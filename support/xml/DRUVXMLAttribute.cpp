@@ -1,5 +1,7 @@
 #include "support/xml/DRUVXMLAttribute.h"
 
+#include <cstring>
+
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 
@@ -8,52 +10,55 @@ const char* const kClassName = "DRUVXMLAttribute";
 }
 
 DRUVXMLAttribute::DRUVXMLAttribute(const char* name, const char* value)
-    : name_(DRUVRawString::Copy(name)), value_(DRUVRawString::Copy(value)) {
+    : name_(DRUVRawString::Keep(name, shortName_, kShortName)),
+      value_(DRUVRawString::Keep(value, shortValue_, kShortValue)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 DRUVXMLAttribute::DRUVXMLAttribute(const char* name, int value)
-    : name_(DRUVRawString::Copy(name)), value_(DRUVRawString::ToString(value)) {
+    : name_(DRUVRawString::Keep(name, shortName_, kShortName)), value_(DRUVRawString::ToString(value)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 DRUVXMLAttribute::DRUVXMLAttribute(const char* name, double value)
-    : name_(DRUVRawString::Copy(name)), value_(DRUVRawString::ToString(value)) {
+    : name_(DRUVRawString::Keep(name, shortName_, kShortName)), value_(DRUVRawString::ToString(value)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 DRUVXMLAttribute::DRUVXMLAttribute(const char* name, bool value)
-    : name_(DRUVRawString::Copy(name)), value_(DRUVRawString::ToString(value)) {
+    : name_(DRUVRawString::Keep(name, shortName_, kShortName)), value_(DRUVRawString::ToString(value)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 DRUVXMLAttribute::~DRUVXMLAttribute() {
-  DRUVRawString::Delete(name_);
-  DRUVRawString::Delete(value_);
+  DRUVRawString::Release(name_, shortName_);
+  DRUVRawString::Release(value_, shortValue_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
 void DRUVXMLAttribute::Delete(void* attribute) { delete static_cast<DRUVXMLAttribute*>(attribute); }
 
 void DRUVXMLAttribute::SetValue(const char* value) {
-  // Copy before freeing: the new value may be the old one.
-  char* copy = DRUVRawString::Copy(value);
-  DRUVRawString::Delete(value_);
-  value_ = copy;
+  if (value == value_) return;
+  // Copied aside before the old value goes: the new one may lie inside it.
+  char aside[kShortValue];
+  char* copy = DRUVRawString::Keep(value, aside, kShortValue);
+  DRUVRawString::Release(value_, shortValue_);
+  value_ = copy != aside ? copy : static_cast<char*>(std::memcpy(shortValue_, aside, kShortValue));
 }
 
 void DRUVXMLAttribute::SetValueAsInt(int value) {
-  DRUVRawString::Delete(value_);
+  DRUVRawString::Release(value_, shortValue_);
   value_ = DRUVRawString::ToString(value);
 }
 
 void DRUVXMLAttribute::SetValueAsDouble(double value) {
-  DRUVRawString::Delete(value_);
+  DRUVRawString::Release(value_, shortValue_);
   value_ = DRUVRawString::ToString(value);
 }
 
 void DRUVXMLAttribute::SetValueAsBool(bool value) {
-  DRUVRawString::Delete(value_);
+  DRUVRawString::Release(value_, shortValue_);
   value_ = DRUVRawString::ToString(value);
 }
 

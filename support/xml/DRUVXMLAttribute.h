@@ -1,5 +1,5 @@
 #pragma once
-// One attribute of an XML element: a name and a value, both owned raw strings.
+// One attribute of an XML element: a name and a value, both owned strings.
 //
 // Values are kept exactly as read or set: no entity decoding, no whitespace
 // normalisation. The typed setters and constructors write numbers with "%d"
@@ -12,6 +12,8 @@ class DRUVXMLAttribute {
   DRUVXMLAttribute(const char* name, double value);
   DRUVXMLAttribute(const char* name, bool value);
   ~DRUVXMLAttribute();
+  DRUVXMLAttribute(const DRUVXMLAttribute&) = delete;
+  DRUVXMLAttribute& operator=(const DRUVXMLAttribute&) = delete;
   // Deleter for containers of attributes.
   static void Delete(void* attribute);
 
@@ -55,6 +57,13 @@ class DRUVXMLAttribute {
   static int CompareValues(void* a, void* b);
 
  private:
-  char* name_ = nullptr;   // owned
-  char* value_ = nullptr;  // owned
+  // Names and values of a model are short: they stay in the attribute.
+  static constexpr int kShortName = 16;
+  static constexpr int kShortValue = 24;
+
+  // Declared before the pointers, which may be made in them.
+  char shortName_[kShortName];
+  char shortValue_[kShortValue];
+  char* name_ = nullptr;   // shortName_, or owned
+  char* value_ = nullptr;  // shortValue_, or owned
 };

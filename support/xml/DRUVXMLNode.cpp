@@ -1,5 +1,7 @@
 #include "support/xml/DRUVXMLNode.h"
 
+#include <cstring>
+
 #include "support/core/DRUVComparator.h"
 #include "support/core/DRUVContainer.h"
 #include "support/core/DRUVCursor.h"
@@ -12,7 +14,9 @@ namespace {
 const char* const kClassName = "DRUVXMLNode";
 }
 
-DRUVXMLNode::DRUVXMLNode(int type, const char* name) : type_(type), name_(DRUVRawString::Copy(name)) {
+// Tag names and most texts of a model are short: they stay in the node.
+DRUVXMLNode::DRUVXMLNode(int type, const char* name)
+    : type_(type), name_(DRUVRawString::Keep(name, shortName_, kShortName)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
@@ -23,7 +27,7 @@ DRUVXMLNode::~DRUVXMLNode() {
     attributes_->DeleteItems(DRUVXMLAttribute::Delete);
     delete attributes_;
   }
-  DRUVRawString::Delete(name_);
+  DRUVRawString::Release(name_, shortName_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
@@ -39,10 +43,12 @@ const char* DRUVXMLNode::GetText() const {
 }
 
 void DRUVXMLNode::SetName(const char* name) {
-  // Copy first: name may be our own.
-  char* copy = DRUVRawString::Copy(name);
-  DRUVRawString::Delete(name_);
-  name_ = copy;
+  if (name == name_) return;
+  // Copied aside before the old name goes: the new one may lie inside it.
+  char aside[kShortName];
+  char* copy = DRUVRawString::Keep(name, aside, kShortName);
+  DRUVRawString::Release(name_, shortName_);
+  name_ = copy != aside ? copy : static_cast<char*>(std::memcpy(shortName_, aside, kShortName));
 }
 
 char* DRUVXMLNode::CopyName() const { return DRUVRawString::Copy(name_); }

@@ -140,8 +140,12 @@ class DRUVXMLNode {
   void _Link(DRUVXMLNode* node, DRUVXMLNode* previous, DRUVXMLNode* next);
   bool _IsChild(const DRUVXMLNode* node) const;
 
+  static constexpr int kShortName = 24;
+
   int type_ = 0;                              // kind, fixed at creation
-  char* name_ = nullptr;                      // owned
+  // Declared before name_, which may be made in it.
+  char shortName_[kShortName];                // a name shorter than kShortName
+  char* name_ = nullptr;                      // shortName_, or owned
   DRUVList* attributes_ = nullptr;            // of DRUVXMLAttribute, owned; made on first use
   DRUVXMLNode* parent_ = nullptr;
   DRUVXMLNode* previousSibling_ = nullptr;
