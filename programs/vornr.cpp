@@ -2,6 +2,8 @@
 // library is loaded by name at start and each argument is handed to its
 // entry, exactly as the engine program does.
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "programs/VORNDynamicLibrary.h"
@@ -11,6 +13,12 @@ using EvalScriptFile = int (*)(char*);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The evaluation runs on a thread of its own, whose malloc arena would
+  // grow one page per system call: a model of millions of objects makes
+  // hundreds of thousands of them. With one arena for the process, the
+  // thread allocates from the main one, which grows in large steps. This
+  // program allocates from no other thread.
+  mallopt(M_ARENA_MAX, 1);
   VORNDynamicLibrary library;
   if (!library.Load("vorn")) {
     std::fputs("No vorn DLL\n", stderr);

@@ -11,7 +11,7 @@ const char* const kClassName = "VORNEventIndex";
 constexpr std::size_t kFirstSize = 64;
 }  // namespace
 
-VORNEventIndex::VORNEventIndex() : slots_(kFirstSize, nullptr) {
+VORNEventIndex::VORNEventIndex() : slots_(kFirstSize, Slot{0, nullptr}) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
@@ -29,10 +29,11 @@ std::uint64_t VORNEventIndex::_Hash(const char* name) {
   return hash;
 }
 
-std::size_t VORNEventIndex::_Slot(const char* name) const {
+std::size_t VORNEventIndex::_Find(const char* name, std::uint64_t hash) const {
   std::size_t mask = slots_.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(_Hash(name)) & mask;
-  while (slots_[slot] != nullptr && std::strcmp(slots_[slot]->GetName(), name) != 0) {
+  std::size_t slot = static_cast<std::size_t>(hash) & mask;
+  while (slots_[slot].event != nullptr &&
+         (slots_[slot].hash != hash || std::strcmp(slots_[slot].event->GetName(), name) != 0)) {
     slot = (slot + 1) & mask;
   }
   return slot;
@@ -40,16 +41,17 @@ std::size_t VORNEventIndex::_Slot(const char* name) const {
 
 bool VORNEventIndex::Insert(VORNEvent* event) {
   assert(event != nullptr && event->GetName() != nullptr);
-  std::size_t slot = _Slot(event->GetName());
-  if (slots_[slot] != nullptr) return false;
-  slots_[slot] = event;
+  std::uint64_t hash = _Hash(event->GetName());
+  std::size_t slot = _Find(event->GetName(), hash);
+  if (slots_[slot].event != nullptr) return false;
+  slots_[slot] = {hash, event};
   // At most half full: probe runs stay short.
   if (++count_ * 2 > slots_.size()) _Grow();
   return true;
 }
 
 VORNEvent* VORNEventIndex::Find(const char* name) const {
-  return name != nullptr ? slots_[_Slot(name)] : nullptr;
+  return name != nullptr ? slots_[_Find(name, _Hash(name))].event : nullptr;
 }
 
 // Linear probing deletes without tombstones: the entries of the run after
@@ -58,31 +60,32 @@ VORNEvent* VORNEventIndex::Find(const char* name) const {
 void VORNEventIndex::Remove(const VORNEvent* event) {
   if (event == nullptr || event->GetName() == nullptr) return;
   std::size_t mask = slots_.size() - 1;
-  std::size_t hole = _Slot(event->GetName());
-  if (slots_[hole] != event) return;
-  slots_[hole] = nullptr;
+  std::size_t hole = _Find(event->GetName(), _Hash(event->GetName()));
+  if (slots_[hole].event != event) return;
+  slots_[hole] = {0, nullptr};
   --count_;
-  for (std::size_t next = (hole + 1) & mask; slots_[next] != nullptr; next = (next + 1) & mask) {
-    std::size_t home = static_cast<std::size_t>(_Hash(slots_[next]->GetName())) & mask;
+  for (std::size_t next = (hole + 1) & mask; slots_[next].event != nullptr;
+       next = (next + 1) & mask) {
+    std::size_t home = static_cast<std::size_t>(slots_[next].hash) & mask;
     // The entry may fill the hole when its home is not strictly inside
     // (hole, next], cyclically.
     bool homeInside = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (!homeInside) {
       slots_[hole] = slots_[next];
-      slots_[next] = nullptr;
+      slots_[next] = {0, nullptr};
       hole = next;
     }
   }
 }
 
 void VORNEventIndex::_Grow() {
-  std::vector<VORNEvent*> old(slots_.size() * 2, nullptr);
+  std::vector<Slot> old(slots_.size() * 2, Slot{0, nullptr});
   old.swap(slots_);
   std::size_t mask = slots_.size() - 1;
-  for (VORNEvent* event : old) {
-    if (event == nullptr) continue;
-    std::size_t slot = static_cast<std::size_t>(_Hash(event->GetName())) & mask;
-    while (slots_[slot] != nullptr) slot = (slot + 1) & mask;
-    slots_[slot] = event;
+  for (const Slot& entry : old) {
+    if (entry.event == nullptr) continue;
+    std::size_t slot = static_cast<std::size_t>(entry.hash) & mask;
+    while (slots_[slot].event != nullptr) slot = (slot + 1) & mask;
+    slots_[slot] = entry;
   }
 }

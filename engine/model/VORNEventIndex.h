@@ -4,9 +4,10 @@
 // The model keeps its events in a tree ordered by name, which every walk in
 // name order reads; a look-up there costs a name comparison per level, and
 // reading a model of a million events looks up every reference. The index
-// is a flat table with open addressing (linear probing) of event pointers,
-// hashed by name and compared with the events' own names: it copies no
-// name, so an event must be taken out before its name changes.
+// is a flat table with open addressing (linear probing) of event pointers
+// beside the hashes of their names: a probe compares hashes, and reads an
+// event's name only when they match. It copies no name, so an event must
+// be taken out before its name changes.
 //
 // One event per name: Insert refuses a second event of a name already
 // indexed and keeps the first.
@@ -35,11 +36,16 @@ class VORNEventIndex {
   std::size_t GetNumberOfEvents() const { return count_; }
 
  private:
+  struct Slot {
+    std::uint64_t hash;
+    VORNEvent* event;  // null when empty
+  };
   static std::uint64_t _Hash(const char* name);
-  // The slot holding that name, or the empty slot where it would go.
-  std::size_t _Slot(const char* name) const;
+  // The slot holding that name (of that hash), or the empty slot where it
+  // would go.
+  std::size_t _Find(const char* name, std::uint64_t hash) const;
   void _Grow();
 
-  std::vector<VORNEvent*> slots_;  // null when empty; size a power of 2
+  std::vector<Slot> slots_;  // size a power of 2
   std::size_t count_ = 0;
 };
