@@ -52,10 +52,10 @@ bench: build
 
 # Fuzzing (clang, libFuzzer, the sanitizers): see fuzz/README.md. The targets
 # run one at a time, each for FUZZ_SECONDS; fuzz-smoke is the short run of
-# a change, by hand.
+# the continuous integration.
 FUZZ_TARGETS = xml_reader model_analysis script quantifier
 FUZZ_SECONDS ?= 3600
-FUZZ_SMOKE_SECONDS ?= 15
+FUZZ_SMOKE_SECONDS ?= 10
 
 fuzz-build:
 	cmake --preset fuzz >/dev/null

@@ -11,7 +11,7 @@
 
 namespace vorntest {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VORN_SANITIZED)
 inline constexpr int kSanitizedDivisor = 4;
 #else
 inline constexpr int kSanitizedDivisor = 1;

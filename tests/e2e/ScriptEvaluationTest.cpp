@@ -515,7 +515,7 @@ namespace script_evaluation_test {
 // status 1, not with an uncaught exception and an abort. The address space
 // is capped at 64 MB, which the sanitizers' own reservations exceed.
 TEST(ScriptEvaluationMemory, AModelTooLargeEndsWithMemoryExhausted) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VORN_SANITIZED)
   GTEST_SKIP() << "the sanitizers reserve more address space than the cap";
 #else
   std::string model = vorntest::kXmlHead + "<open-psa>\n<define-gate name=\"top\"><or>\n";
