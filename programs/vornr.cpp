@@ -13,11 +13,8 @@ using EvalScriptFile = int (*)(char*);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The evaluation runs on a thread of its own, whose malloc arena would
-  // grow one page per system call: a model of millions of objects makes
-  // hundreds of thousands of them. With one arena for the process, the
-  // thread allocates from the main one, which grows in large steps. This
-  // program allocates from no other thread.
+  // One malloc arena for the process, for the evaluation thread's sake, as
+  // in the engine program (see vorn.cpp).
   mallopt(M_ARENA_MAX, 1);
   VORNDynamicLibrary library;
   if (!library.Load("vorn")) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/model/VORNBaseVariable.h"
@@ -185,21 +186,23 @@ void VORNBaseExpression::SubstituteChild(VORNBaseExpression* old, VORNBaseExpres
 // and the rewriting reads them at each step: a list of attributes searched
 // by name, made for each of the millions of nodes of a large model, cost
 // several allocations per node and a string comparison per read.
+// The names are compared by address first: callers pass the constants.
 namespace {
-constexpr int kFunctorField = 1;
-constexpr int kReferencedVariableField = 2;
-constexpr int kDefinedVariableField = 3;
+bool IsNamed(const char* name, const char* constant) {
+  return name == constant || (name != nullptr && std::strcmp(name, constant) == 0);
+}
 }  // namespace
 
-int VORNBaseExpression::_Field(const char* name) {
-  if (name == FUNCTOR) return kFunctorField;
-  if (name == REFERENCED_VARIABLE) return kReferencedVariableField;
-  if (name == DEFINED_VARIABLE) return kDefinedVariableField;
-  if (name == nullptr) return 0;
-  if (std::strcmp(name, FUNCTOR) == 0) return kFunctorField;
-  if (std::strcmp(name, REFERENCED_VARIABLE) == 0) return kReferencedVariableField;
-  if (std::strcmp(name, DEFINED_VARIABLE) == 0) return kDefinedVariableField;
-  return 0;
+bool VORNBaseExpression::_IsFunctor(const char* name) { return IsNamed(name, FUNCTOR); }
+
+VORNBaseVariable* const* VORNBaseExpression::_VariableField(const char* name) const {
+  if (IsNamed(name, REFERENCED_VARIABLE)) return &referencedVariable_;
+  if (IsNamed(name, DEFINED_VARIABLE)) return &definedVariable_;
+  return nullptr;
+}
+
+VORNBaseVariable** VORNBaseExpression::_VariableField(const char* name) {
+  return const_cast<VORNBaseVariable**>(std::as_const(*this)._VariableField(name));
 }
 
 void VORNBaseExpression::_ReleaseFunctor() {
@@ -219,33 +222,22 @@ void VORNBaseExpression::SetStaticFunctor(const char* functor) {
 }
 
 void VORNBaseExpression::ResetAttribute(const char* name) {
-  switch (_Field(name)) {
-    case kFunctorField:
-      _ReleaseFunctor();
-      return;
-    case kReferencedVariableField:
-      referencedVariable_ = nullptr;
-      return;
-    case kDefinedVariableField:
-      definedVariable_ = nullptr;
-      return;
-    default:
-      if (attributes_ != nullptr) attributes_->ResetValueOfAttribute(name);
+  if (_IsFunctor(name)) {
+    _ReleaseFunctor();
+  } else if (VORNBaseVariable** field = _VariableField(name)) {
+    *field = nullptr;
+  } else if (attributes_ != nullptr) {
+    attributes_->ResetValueOfAttribute(name);
   }
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, VORNBaseVariable* variable) {
-  switch (_Field(name)) {
-    case kReferencedVariableField:
-      referencedVariable_ = variable;
-      return;
-    case kDefinedVariableField:
-      definedVariable_ = variable;
-      return;
-    default:
-      GetAttributes()->SetValueOfAttribute(name, static_cast<void*>(variable),
-                                           DRUVFunction::DoNothing, kVariableCode);
+  if (VORNBaseVariable** field = _VariableField(name)) {
+    *field = variable;
+    return;
   }
+  GetAttributes()->SetValueOfAttribute(name, static_cast<void*>(variable), DRUVFunction::DoNothing,
+                                       kVariableCode);
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, double value) {
@@ -261,7 +253,7 @@ void VORNBaseExpression::SetAttribute(const char* name, bool value) {
 }
 
 void VORNBaseExpression::SetAttribute(const char* name, const char* value) {
-  if (_Field(name) == kFunctorField) {
+  if (_IsFunctor(name)) {
     // Copied first: the value may be the functor being replaced.
     char* copy = DRUVRawString::Copy(value);
     _ReleaseFunctor();
@@ -274,20 +266,12 @@ void VORNBaseExpression::SetAttribute(const char* name, const char* value) {
 
 VORNBaseVariable* VORNBaseExpression::GetAttributeAsVariable(const char* name,
                                                              VORNBaseVariable* defaultValue) const {
-  VORNBaseVariable* variable = nullptr;
-  switch (_Field(name)) {
-    case kReferencedVariableField:
-      variable = referencedVariable_;
-      break;
-    case kDefinedVariableField:
-      variable = definedVariable_;
-      break;
-    default:
-      if (attributes_ == nullptr) return defaultValue;
-      return static_cast<VORNBaseVariable*>(
-          attributes_->GetValueOfAttributeAsPointer(name, defaultValue));
+  if (VORNBaseVariable* const* field = _VariableField(name)) {
+    return *field != nullptr ? *field : defaultValue;
   }
-  return variable != nullptr ? variable : defaultValue;
+  if (attributes_ == nullptr) return defaultValue;
+  return static_cast<VORNBaseVariable*>(
+      attributes_->GetValueOfAttributeAsPointer(name, defaultValue));
 }
 
 double VORNBaseExpression::GetAttributeAsDouble(const char* name, double defaultValue) const {
@@ -307,7 +291,7 @@ bool VORNBaseExpression::GetAttributeAsBool(const char* name, bool defaultValue)
 
 const char* VORNBaseExpression::GetAttributeAsString(const char* name,
                                                      const char* defaultValue) const {
-  if (_Field(name) == kFunctorField) return functor_ != nullptr ? functor_ : defaultValue;
+  if (_IsFunctor(name)) return functor_ != nullptr ? functor_ : defaultValue;
   if (attributes_ == nullptr) return defaultValue;
   return attributes_->GetValueOfAttributeAsString(name, defaultValue);
 }

@@ -158,8 +158,11 @@ class VORNBaseExpression {
   void _Adopt(VORNBaseExpression* child);
 
  private:
-  // Which field holds an attribute of that name: 0 none (the list).
-  static int _Field(const char* name);
+  // Whether the name is FUNCTOR; the field of a variable attribute of that
+  // name, or null when it goes to the list.
+  static bool _IsFunctor(const char* name);
+  VORNBaseVariable* const* _VariableField(const char* name) const;
+  VORNBaseVariable** _VariableField(const char* name);
   void _ReleaseFunctor();
 
   int type_ = 0;

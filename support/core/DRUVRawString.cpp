@@ -44,6 +44,16 @@ void DRUVRawString::Release(char* s, const char* buffer) {
   if (s != buffer) Delete(s);
 }
 
+// Keep writes only into the buffer or a new string, and Release frees only
+// an old string outside the buffer: s is read before old goes, wherever it
+// lies.
+char* DRUVRawString::Replace(char* old, const char* s, char* buffer, int size) {
+  if (s == old) return old;
+  char* kept = Keep(s, buffer, size);
+  Release(old, buffer);
+  return kept;
+}
+
 char* DRUVRawString::Append(const char* a, const char* b) { return Append(a, b, nullptr); }
 
 char* DRUVRawString::Append(const char* a, const char* b, const char* c) {

@@ -20,6 +20,9 @@ class DRUVRawString {
   // buffer; both leave the accounting of raw strings to the heap copies.
   static char* Keep(const char* s, char* buffer, int size);
   static void Release(char* s, const char* buffer);
+  // Keep of s in place of old (which Keep made with that buffer); s may lie
+  // inside old. The new string.
+  static char* Replace(char* old, const char* s, char* buffer, int size);
   static char* Append(const char* a, const char* b);
   static char* Append(const char* a, const char* b, const char* c);
   static int GetLength(const char* s);

@@ -1,7 +1,5 @@
 #include "support/xml/DRUVXMLAttribute.h"
 
-#include <cstring>
-
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 
@@ -39,12 +37,7 @@ DRUVXMLAttribute::~DRUVXMLAttribute() {
 void DRUVXMLAttribute::Delete(void* attribute) { delete static_cast<DRUVXMLAttribute*>(attribute); }
 
 void DRUVXMLAttribute::SetValue(const char* value) {
-  if (value == value_) return;
-  // Copied aside before the old value goes: the new one may lie inside it.
-  char aside[kShortValue];
-  char* copy = DRUVRawString::Keep(value, aside, kShortValue);
-  DRUVRawString::Release(value_, shortValue_);
-  value_ = copy != aside ? copy : static_cast<char*>(std::memcpy(shortValue_, aside, kShortValue));
+  value_ = DRUVRawString::Replace(value_, value, shortValue_, kShortValue);
 }
 
 void DRUVXMLAttribute::SetValueAsInt(int value) {

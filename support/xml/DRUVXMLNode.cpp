@@ -1,7 +1,5 @@
 #include "support/xml/DRUVXMLNode.h"
 
-#include <cstring>
-
 #include "support/core/DRUVComparator.h"
 #include "support/core/DRUVContainer.h"
 #include "support/core/DRUVCursor.h"
@@ -43,12 +41,7 @@ const char* DRUVXMLNode::GetText() const {
 }
 
 void DRUVXMLNode::SetName(const char* name) {
-  if (name == name_) return;
-  // Copied aside before the old name goes: the new one may lie inside it.
-  char aside[kShortName];
-  char* copy = DRUVRawString::Keep(name, aside, kShortName);
-  DRUVRawString::Release(name_, shortName_);
-  name_ = copy != aside ? copy : static_cast<char*>(std::memcpy(shortName_, aside, kShortName));
+  name_ = DRUVRawString::Replace(name_, name, shortName_, kShortName);
 }
 
 char* DRUVXMLNode::CopyName() const { return DRUVRawString::Copy(name_); }

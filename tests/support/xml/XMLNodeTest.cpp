@@ -182,6 +182,39 @@ TEST(XMLNode, NamesCompareWithMissingFirst) {
   delete a;
 }
 
+// Short names and values live inside their node or attribute, long ones
+// apart: each step replaces the string with a part of itself (read while
+// it is being replaced), moving it between the two places.
+TEST(XMLNode, NamesAndValuesReplacedByPartsOfThemselves) {
+  long balance = DRUVMemoryManager::GetAllocationBalance();
+  const std::string longText(40, 'L');
+  struct Step {
+    const char* label;
+    int from;  // the new string starts this far into the current one
+  };
+  const Step steps[] = {
+      {"long to long", 2}, {"long to short", 30}, {"short to short", 1}, {"same", 0},
+  };
+  DRUVXMLNode* node = DRUVXMLNode::NewNode((longText + "0123456789").c_str());
+  DRUVXMLAttribute attribute("a", (longText + "0123456789").c_str());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    std::string name = std::string(node->GetName()).substr(step.from);
+    node->SetName(node->GetName() + step.from);
+    EXPECT_EQ(node->GetName(), name);
+    std::string value = std::string(attribute.GetValue()).substr(step.from);
+    attribute.SetValue(attribute.GetValue() + step.from);
+    EXPECT_EQ(attribute.GetValue(), value);
+  }
+  node->SetName(longText.c_str());
+  attribute.SetValue(longText.c_str());
+  EXPECT_EQ(node->GetName(), longText);
+  EXPECT_EQ(attribute.GetValue(), longText);
+  delete node;
+  attribute.SetValue("v");
+  EXPECT_EQ(DRUVMemoryManager::GetAllocationBalance(), balance + 1) << "the attribute still lives";
+}
+
 TEST(XMLNode, AttributesInOrderWithFirstMatchLookups) {
   long balance = DRUVMemoryManager::GetAllocationBalance();
   DRUVXMLNode* node = DRUVXMLNode::NewNode("n");
