@@ -101,14 +101,10 @@ int main(int argc, char** argv) {
     delete interpreter;
     return 1;
   }
-  model->Complete();
-  if (!raw) {
-    model->ExpandCCFGroups();
-    rewriter->NormalizeConnectives(error, model, top);
-    rewriter->PropagateConstants(error, model, top);
-    rewriter->DereferenceVariables(error, model, top);
-    rewriter->ModularizeSingletons(error, model, top);
-    rewriter->CoalesceGatesWithoutDuplicates(error, model, top);
+  if (raw) {
+    model->Complete();
+  } else {
+    rewriter->Normalize(error, model, top, false);
     rewriter->GroupChildren(error, model, top);
     rewriter->DetectModules(error, model, top);
   }

@@ -67,52 +67,33 @@ out="$root/bench/out"
 mkdir -p "$out"
 what="${1:-load}"
 
-# Run one script VORN_BENCH_RUNS times (1 by default); print "seconds
-# peak-MB" of the fastest run. On a machine shared with other work the
-# times of one program vary by tens of percent from run to run.
-measure() {
-  local script="$1" runs="${VORN_BENCH_RUNS:-1}" i
-  : >"$out/times.txt"
-  for ((i = 0; i < runs; ++i)); do
-    /usr/bin/time -f "%e %M" -o "$out/time.txt" "$bin/vorn" "$script" >"$out/stdout.txt" 2>"$out/stderr.txt" || {
-      echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
-    cat "$out/time.txt" >>"$out/times.txt"
-  done
-  sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
-}
-
-# Run one script like measure, stopped after VORN_BENCH_TIMEOUT seconds
-# (600 by default): print "seconds peak-MB", or ">T -" when stopped.
-measure_limited() {
-  local script="$1" runs="${VORN_BENCH_RUNS:-1}" limit="${VORN_BENCH_TIMEOUT:-600}" i status
+# Run a program on one input VORN_BENCH_RUNS times (1 by default), each run
+# stopped after LIMIT seconds (0: never); print "seconds peak-MB" of the
+# fastest run, or ">LIMIT -" when a run was stopped. On a failure the
+# program's STREAM (stdout or stderr) is shown. Its output is left in
+# $out/stdout.txt and $out/stderr.txt. On a machine shared with other work
+# the times of one program vary by tens of percent from run to run.
+run_fastest() {  # program, input, limit, stream
+  local program="$1" input="$2" limit="$3" stream="$4" runs="${VORN_BENCH_RUNS:-1}" i status
   : >"$out/times.txt"
   for ((i = 0; i < runs; ++i)); do
     status=0
-    /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout "$limit" "$bin/vorn" "$script" \
+    /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout "$limit" "$program" "$input" \
       >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
     if [ "$status" -eq 124 ]; then echo ">$limit -"; return 0; fi
-    [ "$status" -eq 0 ] || { echo "vorn failed on $script:" >&2; cat "$out/stderr.txt" >&2; return 1; }
+    [ "$status" -eq 0 ] || {
+      echo "$(basename "$program") failed on $input:" >&2; cat "$out/$stream.txt" >&2; return 1; }
     tail -n 1 "$out/time.txt" >>"$out/times.txt"
   done
   sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
 }
 
-# Run ZELK on one file like measure; print "seconds peak-MB", or ">T -"
-# when the run was stopped after ZELK_BENCH_TIMEOUT seconds (T). Its report is
-# left in $out/stdout.txt.
-measure_zelk() {
-  local file="$1" runs="${VORN_BENCH_RUNS:-1}" limit="${ZELK_BENCH_TIMEOUT:-60}" i status
-  : >"$out/times.txt"
-  for ((i = 0; i < runs; ++i)); do
-    status=0
-    /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout "$limit" "$bin/ZELK" "$file" \
-      >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
-    if [ "$status" -eq 124 ]; then echo ">$limit -"; return 0; fi
-    [ "$status" -eq 0 ] || { echo "ZELK failed on $file:" >&2; cat "$out/stdout.txt" >&2; return 1; }
-    tail -n 1 "$out/time.txt" >>"$out/times.txt"
-  done
-  sort -n "$out/times.txt" | awk 'NR == 1 { printf "%s %.1f\n", $1, $2 / 1024 }'
-}
+# vorn on one script, without a limit or stopped after VORN_BENCH_TIMEOUT
+# seconds (600 by default); ZELK on one file, stopped after
+# ZELK_BENCH_TIMEOUT seconds (60 by default).
+measure() { run_fastest "$bin/vorn" "$1" 0 stderr; }
+measure_limited() { run_fastest "$bin/vorn" "$1" "${VORN_BENCH_TIMEOUT:-600}" stderr; }
+measure_zelk() { run_fastest "$bin/ZELK" "$1" "${ZELK_BENCH_TIMEOUT:-60}" stdout; }
 
 # The probabilities of the basic events and the cut sets of a model, names
 # only, most probable first.

@@ -215,13 +215,7 @@ TEST_P(OnePassCoalescingTest, GivesTheDefinitionsOfBothSteps) {
   Read(c.tree);
   int error = 0;
   VORNEvent* top = Ev("top");
-  model->Complete();
-  model->ExpandCCFGroups();
-  rewriter->NormalizeConnectives(error, model, top);
-  rewriter->PropagateConstants(error, model, top);
-  rewriter->DereferenceVariables(error, model, top);
-  rewriter->ModularizeSingletons(error, model, top);
-  rewriter->CoalesceGatesWithoutDuplicates(error, model, top);
+  rewriter->Normalize(error, model, top, false);
   EXPECT_EQ(error, 0);
   for (const auto& [event, definition] : c.expected) {
     EXPECT_EQ(Def(event), definition) << "definition of " << event;
