@@ -108,13 +108,11 @@ bool AsksForBoundedWork(const uint8_t* data, size_t size) {
     if (node->IsNode()) {
       if (node->IsNodeOfName("periodic-test")) periodicTest = true;
       if (node->IsNodeOfName("failure-intensity")) curve = true;
-      DRUVCursor* cursor = node->NewCursorOnAttributes();
-      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && bounded; cursor->Increment()) {
-        auto* attribute = static_cast<DRUVXMLAttribute*>(cursor->GetItem());
+      for (DRUVXMLAttribute* attribute = node->GetFirstAttribute(); attribute != nullptr && bounded;
+           attribute = attribute->GetNextAttribute()) {
         if (attribute->HasName("last-date")) curve = true;
         bounded = IsBoundedOption(attribute->GetName(), attribute->GetValue());
       }
-      delete cursor;
       const char* name = node->IsNodeOfName("option") ? node->GetAttributeValue("name") : nullptr;
       if (name != nullptr && bounded) {
         if (DRUVRawString::IsEqual(name, "last-date")) curve = true;

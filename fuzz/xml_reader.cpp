@@ -34,9 +34,8 @@ long VisitNodes(DRUVXMLDocument* document) {
     sum += node->GetType() + node->GetLineNumber() + node->GetNumberOfChildren();
     if (node->IsNode()) {
       sum += node->GetNumberOfChildNodes() + (node->FindAttribute("name") != nullptr);
-      DRUVCursor* cursor = node->NewCursorOnAttributes();
-      for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-        auto* attribute = static_cast<DRUVXMLAttribute*>(cursor->GetItem());
+      for (DRUVXMLAttribute* attribute = node->GetFirstAttribute(); attribute != nullptr;
+           attribute = attribute->GetNextAttribute()) {
         const char* value = attribute->GetValue();
         sum += attribute->IsInt() ? attribute->GetValueAsInt() : 0;
         sum += attribute->IsDouble() && DRUVRawString::ToDouble(value) > 0;
@@ -45,7 +44,6 @@ long VisitNodes(DRUVXMLDocument* document) {
         sum += node->GetAttributeValueAsInt(attribute->GetName(), 0) % 5;
         sum += node->GetAttributeValueAsDouble(attribute->GetName(), 0) > 1;
       }
-      delete cursor;
     } else {
       sum += DRUVRawString::GetLength(node->GetText());
     }

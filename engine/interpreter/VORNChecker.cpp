@@ -47,11 +47,7 @@ constexpr int kDone = -1;
 // Calls f on every event of the model, in its order.
 template <typename F>
 void ForEachEvent(VORNModel* model, F f) {
-  DRUVAVLTreeCursor* cursor = model->NewCursorOnEvents();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    f(static_cast<VORNEvent*>(cursor->GetItem()));
-  }
-  delete cursor;
+  for (VORNEvent* event : model->GetEventsInNameOrder()) f(event);
 }
 
 // Appends the variables named by the references of the formula, in their

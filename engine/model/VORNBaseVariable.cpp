@@ -28,6 +28,39 @@ struct Step {
 };
 using Stack = std::vector<Step>;
 
+// A walk's stack, borrowed from the thread's spares and given back when the
+// walk ends. Walks are many and mostly short (one per distribution of every
+// basic event, each time the parameters are collected), so they reuse the
+// storage instead of allocating a stack each. Walks may nest (a filter may
+// walk), hence a pile of spares; a stack grown past kKeptCapacity is freed
+// rather than kept.
+class BorrowedStack {
+ public:
+  BorrowedStack() {
+    std::vector<Stack>& spares = Spares();
+    if (!spares.empty()) {
+      stack_ = std::move(spares.back());
+      spares.pop_back();
+    }
+  }
+  ~BorrowedStack() {
+    if (stack_.capacity() > kKeptCapacity) return;
+    stack_.clear();
+    Spares().push_back(std::move(stack_));
+  }
+  BorrowedStack(const BorrowedStack&) = delete;
+  BorrowedStack& operator=(const BorrowedStack&) = delete;
+  Stack& operator*() { return stack_; }
+
+ private:
+  static constexpr std::size_t kKeptCapacity = 1 << 12;
+  static std::vector<Stack>& Spares() {
+    static thread_local std::vector<Stack> spares;
+    return spares;
+  }
+  Stack stack_;
+};
+
 VORNBaseVariable* ReferencedVariable(VORNBaseExpression* expression) {
   return expression->GetAttributeAsVariable(VORNBaseExpression::REFERENCED_VARIABLE, nullptr);
 }
@@ -216,7 +249,8 @@ bool VORNBaseVariable::_Visit(DRUVCompareFunction filter, void* data, DRUVContai
 // its children.
 void VORNBaseVariable::_WalkChildren(VORNBaseExpression* start, DRUVCompareFunction filter,
                                      void* data, DRUVContainer* target) {
-  Stack stack;
+  BorrowedStack borrowed;
+  Stack& stack = *borrowed;
   stack.push_back({Step::kEnterExpression, start});
   while (!stack.empty()) {
     auto* expression = static_cast<VORNBaseExpression*>(stack.back().object);
@@ -236,7 +270,8 @@ void VORNBaseVariable::_WalkChildren(VORNBaseExpression* start, DRUVCompareFunct
 void VORNBaseVariable::_WalkDescendants(VORNBaseVariable* variable, VORNBaseExpression* expression,
                                         DRUVCompareFunction filter, void* data,
                                         DRUVContainer* target) {
-  Stack stack;
+  BorrowedStack borrowed;
+  Stack& stack = *borrowed;
   stack.push_back(StartStep(variable, expression));
   while (!stack.empty()) {
     Step step = stack.back();
@@ -273,7 +308,8 @@ void VORNBaseVariable::_WalkDescendants(VORNBaseVariable* variable, VORNBaseExpr
 void VORNBaseVariable::_WalkAncestors(VORNBaseVariable* variable, VORNBaseExpression* expression,
                                       DRUVCompareFunction filter, void* data,
                                       DRUVContainer* target) {
-  Stack stack;
+  BorrowedStack borrowed;
+  Stack& stack = *borrowed;
   stack.push_back(StartStep(variable, expression));
   while (!stack.empty()) {
     Step step = stack.back();
@@ -307,7 +343,8 @@ void VORNBaseVariable::_WalkAncestors(VORNBaseVariable* variable, VORNBaseExpres
 // hold the flag: after a walk, setting 0 reaches exactly the marked variables.
 void VORNBaseVariable::_SetFlagsDownwards(VORNBaseVariable* variable,
                                           VORNBaseExpression* expression, int flag) {
-  Stack stack;
+  BorrowedStack borrowed;
+  Stack& stack = *borrowed;
   stack.push_back(StartStep(variable, expression));
   while (!stack.empty()) {
     Step step = stack.back();
@@ -329,7 +366,8 @@ void VORNBaseVariable::_SetFlagsDownwards(VORNBaseVariable* variable,
 // Follows the links of _WalkAncestors; stops like _SetFlagsDownwards.
 void VORNBaseVariable::_SetFlagsUpwards(VORNBaseVariable* variable, VORNBaseExpression* expression,
                                         int flag) {
-  Stack stack;
+  BorrowedStack borrowed;
+  Stack& stack = *borrowed;
   stack.push_back(StartStep(variable, expression));
   while (!stack.empty()) {
     Step step = stack.back();

@@ -1,9 +1,9 @@
 #pragma once
 // The model's events by name, for look-ups in constant time.
 //
-// The model keeps its events in a tree ordered by name, which every walk in
-// name order reads; a look-up there costs a name comparison per level, and
-// reading a model of a million events looks up every reference. The index
+// The model keeps its events in name order for its walks; a look-up there
+// costs a name comparison per halving, and reading a model of a million
+// events looks up every reference. The index
 // is a flat table with open addressing (linear probing) of event pointers
 // beside the hashes of their names: a probe compares hashes, and reads an
 // event's name only when they match. It copies no name, so an event must

@@ -5,6 +5,7 @@
 #include "engine/model/VORNCCFGroup.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNEventIndex.h"
+#include "engine/model/VORNEventOrder.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticModel.h"
@@ -27,6 +28,12 @@ void ForEach(DRUVAVLTree* tree, F f) {
   }
 }
 
+// Calls f on every event, in name order.
+template <typename F>
+void ForEach(VORNEventOrder* events, F f) {
+  for (VORNEvent* event : events->Get()) f(event);
+}
+
 // Calls f on every item of the container, in cursor order.
 template <typename F>
 void ForEach(DRUVContainer* container, F f) {
@@ -39,7 +46,7 @@ void ForEach(DRUVContainer* container, F f) {
 
 VORNModel::VORNModel()
     : stochasticModel_(new VORNStochasticModel()),
-      events_(new DRUVAVLTree(VORNBaseVariable::CompareNames)),
+      events_(new VORNEventOrder()),
       index_(new VORNEventIndex()),
       ccfGroups_(new DRUVAVLTree(VORNCCFGroup::CompareNames)),
       format_(DRUVRawString::Copy(DEFAULT_FORMAT)) {
@@ -62,7 +69,7 @@ VORNModel::~VORNModel() {
   ccfGroups_->DeleteItems(VORNCCFGroup::Delete);
   delete ccfGroups_;
   delete index_;
-  events_->DeleteItems(VORNEvent::Delete);
+  for (VORNEvent* event : events_->Get()) VORNEvent::Delete(event);
   delete events_;
   delete stochasticModel_;
   DRUVRawString::Delete(format_);
@@ -73,45 +80,34 @@ VORNModel::~VORNModel() {
 
 VORNEvent* VORNModel::AddEvent(const char* name, int type) {
   auto* event = new VORNEvent(this, name, type);
-  events_->InsertItem(event);
+  events_->Add(event);
   if (!index_->Insert(event)) repeatedNames_ = true;
   return event;
 }
 
 VORNEvent* VORNModel::LookForEvent(const char* name) const {
   if (!repeatedNames_) return index_->Find(name);
-  return static_cast<VORNEvent*>(
-      events_->LookForItem(VORNBaseVariable::CompareName, const_cast<char*>(name)));
+  return events_->Find(name);
 }
 
 int VORNModel::GetNumberOfEvents() const {
-  return events_->GetNumberOfItems();
+  return events_->GetNumberOfEvents();
 }
 
-DRUVAVLTreeCursor* VORNModel::NewCursorOnEvents() const {
-  return events_->NewCursor();
-}
+const std::vector<VORNEvent*>& VORNModel::GetEventsInNameOrder() const { return events_->Get(); }
 
 void VORNModel::CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const {
-  events_->CollectItems(filter, data, target);
+  for (VORNEvent* event : events_->Get()) {
+    if (filter(event, data) == 0) target->InsertItem(event);
+  }
 }
 
-// The tree removes by name, and names may repeat: the cursor is moved over
-// the events of the old name to this very one before it is taken out.
 void VORNModel::RenameEvent(VORNEvent* event, const char* name) {
-  DRUVAVLTreeCursor* cursor = events_->NewCursor();
-  cursor->ResetOnItem(event);
-  while (!cursor->IsAfterLastItem() && cursor->GetItem() != event &&
-         VORNBaseVariable::CompareNames(cursor->GetItem(), event) == 0) {
-    cursor->Increment();
-  }
-  bool found = cursor->GetItem() == event;
-  if (found) cursor->RemoveItemAndIncrement();
-  delete cursor;
+  bool found = events_->Remove(event);
   index_->Remove(event);
   event->SetName(name);
   if (found) {
-    events_->InsertItem(event);
+    events_->Add(event);
     if (!index_->Insert(event)) repeatedNames_ = true;
   }
 }

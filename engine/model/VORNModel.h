@@ -9,10 +9,11 @@
 // probabilities of basic events, draws and resets random deviates, and
 // evaluates gates in three-valued logic.
 //
-// Events and groups are kept in balanced trees ordered by name; every "in
-// name order" below is that order. Events are also indexed by name, so that
-// LookForEvent takes constant time while every name is unique (after two
-// events of one name, it searches the tree, which finds one of them).
+// Events are kept in name order (VORNEventOrder, made when first walked) and
+// groups in a balanced tree ordered by name; every "in name order" below is
+// that order. Events are also indexed by name, so that LookForEvent takes
+// constant time while every name is unique (after two events of one name, it
+// searches the order, which finds the first of them).
 // AddEvent and AddCCFGroup do not check for an existing name: callers look
 // the name up first.
 //
@@ -21,6 +22,8 @@
 // collects them in name order.
 //
 // Counted as "VORNModel".
+
+#include <vector>
 
 #include "support/core/DRUVContainer.h"
 
@@ -31,6 +34,7 @@ class DRUVRandomizer;
 class VORNCCFGroup;
 class VORNEvent;
 class VORNEventIndex;
+class VORNEventOrder;
 class VORNGate;
 class VORNStochasticExpression;
 class VORNStochasticModel;
@@ -52,14 +56,14 @@ class VORNModel {
   // Null when there is no event of that name.
   VORNEvent* LookForEvent(const char* name) const;
   int GetNumberOfEvents() const;
-  // A cursor on the events in name order; the caller deletes it.
-  DRUVAVLTreeCursor* NewCursorOnEvents() const;
+  // The events in name order (events of one name in the order they were
+  // added); valid until an event is added or renamed.
+  const std::vector<VORNEvent*>& GetEventsInNameOrder() const;
   // Inserts into the target, in name order, the events for which the filter
   // returns 0 (see the filters of VORNBaseVariable).
   void CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const;
   // Gives the event a new name and keeps it reachable under that name only.
   void RenameEvent(VORNEvent* event, const char* name);
-  DRUVAVLTree* GetEvents() const { return events_; }
 
   // ---- Common cause failure groups -------------------------------------------------
   // Keeps the group (owned from then on).
@@ -185,7 +189,7 @@ class VORNModel {
   void _CollectParametersOfBasicEvents(DRUVContainer* events, DRUVList* parameters);
 
   VORNStochasticModel* stochasticModel_ = nullptr;  // owned
-  DRUVAVLTree* events_ = nullptr;                   // owned, with its events
+  VORNEventOrder* events_ = nullptr;                // owned, with its events
   VORNEventIndex* index_ = nullptr;                 // owned; the events of events_
   bool repeatedNames_ = false;                      // two events ever shared a name
   DRUVAVLTree* ccfGroups_ = nullptr;                // owned, with its groups

@@ -67,11 +67,7 @@ void ForEachItem(DRUVContainer* container, F f) {
 // Calls f on every event of the model, in the model's order.
 template <typename F>
 void ForEachEvent(VORNModel* model, F f) {
-  DRUVAVLTreeCursor* cursor = model->NewCursorOnEvents();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    f(static_cast<VORNEvent*>(cursor->GetItem()));
-  }
-  delete cursor;
+  for (VORNEvent* event : model->GetEventsInNameOrder()) f(event);
 }
 
 // Appends the definitions of the model's events of one kind, in the

@@ -684,9 +684,8 @@ void VORNParser::_DownloadProbabilityDistributionChildren(int& error, DRUVXMLNod
 void VORNParser::DownloadDefaultProbabilityDistributionOfBasicEvents(int& error,
                                                                      DRUVXMLNode* element,
                                                                      VORNModel* model) {
-  DRUVAVLTreeCursor* cursor = model->NewCursorOnEvents();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem() && error == 0; cursor->Increment()) {
-    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
+  for (VORNEvent* event : model->GetEventsInNameOrder()) {
+    if (error != 0) break;
     if (event->GetType() != VORNEvent::BASIC_EVENT && event->GetType() != VORNEvent::UNKNOWN) continue;
     if (event->GetProbabilityDistribution() != nullptr) continue;
     VORNStochasticExpression* distribution = nullptr;
@@ -694,7 +693,6 @@ void VORNParser::DownloadDefaultProbabilityDistributionOfBasicEvents(int& error,
     if (distribution != nullptr) event->SetProbabilityDistribution(distribution);
     event->SetType(VORNEvent::BASIC_EVENT);
   }
-  delete cursor;
 }
 
 // ---- CCF groups --------------------------------------------------------------------------

@@ -317,3 +317,9 @@ DRUVAVLTree* DRUVAVLTree::BuildDifference(DRUVContainer* other) {
   }
   return result;
 }
+
+void DRUVAVLTree::VisitItems(bool (*visit)(void* item, void* data), void* data) {
+  for (DRUVAVLTreeNode* node = GetFirstNode(); node != nullptr; node = node->GetNextNode()) {
+    if (!visit(node->GetItem(), data)) return;
+  }
+}

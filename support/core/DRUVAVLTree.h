@@ -50,6 +50,7 @@ class DRUVAVLTree : public DRUVContainer {
   void DeleteItems(DRUVCompareFunction compare, void* key, DRUVDeleteFunction deleter) override;
   void DeleteItems(DRUVComparator* comparator, void* key, DRUVDeleteFunction deleter) override;
   DRUVAVLTreeCursor* NewCursor() override;
+  void VisitItems(bool (*visit)(void* item, void* data), void* data) override;
 
   // The tree's comparison.
   DRUVCompareFunction GetCompareFunction() const { return compare_; }

@@ -385,3 +385,9 @@ DRUVArray* DRUVArray::CopyWithItems(DRUVCopyFunction copier) {
   }
   return copy;
 }
+
+void DRUVArray::VisitItems(bool (*visit)(void* item, void* data), void* data) {
+  for (int i = 0; i < end_; ++i) {
+    if (slots_[i] != nullptr && !visit(slots_[i], data)) return;
+  }
+}

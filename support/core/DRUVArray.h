@@ -50,6 +50,7 @@ class DRUVArray : public DRUVContainer {
   void DeleteItems(DRUVCompareFunction compare, void* key, DRUVDeleteFunction deleter) override;
   void DeleteItems(DRUVComparator* comparator, void* key, DRUVDeleteFunction deleter) override;
   DRUVArrayCursor* NewCursor() override;
+  void VisitItems(bool (*visit)(void* item, void* data), void* data) override;
 
   // ---- Index access ----------------------------------------------------------
   // Null outside the capacity.

@@ -13,10 +13,8 @@ namespace {
 // returns false.
 template <typename Visit>
 void ForEach(DRUVContainer* container, Visit visit) {
-  std::unique_ptr<DRUVCursor> cursor(container->NewCursor());
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    if (!visit(cursor->GetItem())) return;
-  }
+  container->VisitItems(
+      [](void* item, void* data) { return (*static_cast<Visit*>(data))(item); }, &visit);
 }
 
 // The items in cursor order. Operations whose target may be the container

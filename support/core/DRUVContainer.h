@@ -77,6 +77,10 @@ class DRUVContainer {
   virtual void DeleteItems(DRUVComparator* comparator, void* key, DRUVDeleteFunction deleter) = 0;
   // A new cursor on this container, owned by the caller.
   virtual DRUVCursor* NewCursor() = 0;
+  // visit(item, data) on every item in cursor order, until it returns false.
+  // Each container walks its own storage, so no cursor is made: the common
+  // operations below run on it. The visit must not insert or remove items.
+  virtual void VisitItems(bool (*visit)(void* item, void* data), void* data) = 0;
 
   // ---- Common operations, in cursor order ---------------------------------
 

@@ -388,3 +388,9 @@ DRUVList* DRUVList::BuildLinearDifference(DRUVContainer* other, DRUVIsMarkedFunc
   if (other != nullptr) SetMarks(other, setMark, false);
   return result;
 }
+
+void DRUVList::VisitItems(bool (*visit)(void* item, void* data), void* data) {
+  for (DRUVListCell* cell = first_; cell != nullptr; cell = cell->next_) {
+    if (!visit(cell->item_, data)) return;
+  }
+}

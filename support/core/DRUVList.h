@@ -43,6 +43,7 @@ class DRUVList : public DRUVContainer {
   void DeleteItems(DRUVCompareFunction compare, void* key, DRUVDeleteFunction deleter) override;
   void DeleteItems(DRUVComparator* comparator, void* key, DRUVDeleteFunction deleter) override;
   DRUVListCursor* NewCursor() override;
+  void VisitItems(bool (*visit)(void* item, void* data), void* data) override;
 
   // Null items are ignored by every insertion.
   void InsertItemFirst(void* item);

@@ -56,7 +56,13 @@ class DRUVXMLAttribute {
   static int CompareValue(void* attribute, void* value);
   static int CompareValues(void* a, void* b);
 
+  // The next attribute of the element that owns this one; null after the
+  // last (and before the attribute is added to an element).
+  DRUVXMLAttribute* GetNextAttribute() const { return next_; }
+
  private:
+  friend class DRUVXMLNode;
+
   // Names and values of a model are short: they stay in the attribute.
   static constexpr int kShortName = 16;
   static constexpr int kShortValue = 24;
@@ -66,4 +72,5 @@ class DRUVXMLAttribute {
   char shortValue_[kShortValue];
   char* name_ = nullptr;   // shortName_, or owned
   char* value_ = nullptr;  // shortValue_, or owned
+  DRUVXMLAttribute* next_ = nullptr;  // the owner's next attribute
 };

@@ -1,5 +1,7 @@
 #include "support/xml/DRUVXMLNode.h"
 
+#include <cassert>
+
 #include "support/core/DRUVComparator.h"
 #include "support/core/DRUVContainer.h"
 #include "support/core/DRUVCursor.h"
@@ -21,9 +23,10 @@ DRUVXMLNode::DRUVXMLNode(int type, const char* name)
 DRUVXMLNode::~DRUVXMLNode() {
   Detach();
   DeleteDescendants();
-  if (attributes_ != nullptr) {
-    attributes_->DeleteItems(DRUVXMLAttribute::Delete);
-    delete attributes_;
+  for (DRUVXMLAttribute* attribute = firstAttribute_; attribute != nullptr;) {
+    DRUVXMLAttribute* next = attribute->next_;
+    delete attribute;
+    attribute = next;
   }
   DRUVRawString::Release(name_, shortName_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
@@ -222,8 +225,13 @@ void DRUVXMLNode::DeleteDescendants() {
 
 void DRUVXMLNode::AddAttribute(DRUVXMLAttribute* attribute) {
   if (attribute == nullptr) return;
-  if (attributes_ == nullptr) attributes_ = new DRUVList();
-  attributes_->InsertItemLast(attribute);
+  assert(attribute->next_ == nullptr && attribute != lastAttribute_);
+  if (lastAttribute_ == nullptr) {
+    firstAttribute_ = attribute;
+  } else {
+    lastAttribute_->next_ = attribute;
+  }
+  lastAttribute_ = attribute;
 }
 
 void DRUVXMLNode::AddAttribute(const char* name, const char* value) {
@@ -243,9 +251,11 @@ void DRUVXMLNode::AddAttribute(const char* name, bool value) {
 }
 
 DRUVXMLAttribute* DRUVXMLNode::FindAttribute(const char* name) const {
-  if (attributes_ == nullptr) return nullptr;
-  return static_cast<DRUVXMLAttribute*>(
-      attributes_->SearchItem(DRUVXMLAttribute::CompareName, const_cast<char*>(name)));
+  for (DRUVXMLAttribute* attribute = firstAttribute_; attribute != nullptr;
+       attribute = attribute->next_) {
+    if (attribute->CompareName(name) == 0) return attribute;
+  }
+  return nullptr;
 }
 
 const char* DRUVXMLNode::GetAttributeValue(const char* name) const {
@@ -268,15 +278,13 @@ bool DRUVXMLNode::GetAttributeValueAsBool(const char* name, bool defaultValue) c
   return attribute != nullptr ? attribute->GetValueAsBool() : defaultValue;
 }
 
-bool DRUVXMLNode::HasAttribute() const {
-  return attributes_ != nullptr && attributes_->GetNumberOfItems() > 0;
-}
+bool DRUVXMLNode::HasAttribute() const { return firstAttribute_ != nullptr; }
 
 int DRUVXMLNode::GetNumberOfAttributes() const {
-  return attributes_ != nullptr ? attributes_->GetNumberOfItems() : 0;
-}
-
-DRUVCursor* DRUVXMLNode::NewCursorOnAttributes() {
-  if (attributes_ == nullptr) attributes_ = new DRUVList();
-  return attributes_->NewCursor();
+  int count = 0;
+  for (DRUVXMLAttribute* attribute = firstAttribute_; attribute != nullptr;
+       attribute = attribute->next_) {
+    ++count;
+  }
+  return count;
 }

@@ -129,9 +129,9 @@ class DRUVXMLNode {
   bool GetAttributeValueAsBool(const char* name, bool defaultValue) const;
   bool HasAttribute() const;
   int GetNumberOfAttributes() const;
-  // A cursor over the attributes in order; owned by the caller, valid while
-  // this node lives.
-  DRUVCursor* NewCursorOnAttributes();
+  // The attributes in order: the first, then each one's GetNextAttribute();
+  // null after the last.
+  DRUVXMLAttribute* GetFirstAttribute() const { return firstAttribute_; }
 
   int GetLineNumber() const { return lineNumber_; }
   void SetLineNumber(int line) { lineNumber_ = line; }
@@ -146,7 +146,10 @@ class DRUVXMLNode {
   // Declared before name_, which may be made in it.
   char shortName_[kShortName];                // a name shorter than kShortName
   char* name_ = nullptr;                      // shortName_, or owned
-  DRUVList* attributes_ = nullptr;            // of DRUVXMLAttribute, owned; made on first use
+  // The attributes, owned, chained through their own links (a model's
+  // elements carry one or two: no list or cell is made for them).
+  DRUVXMLAttribute* firstAttribute_ = nullptr;
+  DRUVXMLAttribute* lastAttribute_ = nullptr;
   DRUVXMLNode* parent_ = nullptr;
   DRUVXMLNode* previousSibling_ = nullptr;
   DRUVXMLNode* nextSibling_ = nullptr;

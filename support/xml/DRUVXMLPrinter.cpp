@@ -185,12 +185,9 @@ void DRUVXMLPrinter::PrintNode(DRUVXMLNode* top, DRUVStream* stream) {
   for (;;) {
     if (node->IsNode()) {
       PrintOpenTagOpening(node->GetName(), stream);
-      if (node->HasAttribute()) {
-        DRUVCursor* cursor = node->NewCursorOnAttributes();
-        for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-          PrintAttribute(static_cast<DRUVXMLAttribute*>(cursor->GetItem()), stream);
-        }
-        delete cursor;
+      for (DRUVXMLAttribute* attribute = node->GetFirstAttribute(); attribute != nullptr;
+           attribute = attribute->GetNextAttribute()) {
+        PrintAttribute(attribute, stream);
       }
       if (node->HasChild()) {
         PrintOpenTagClosing(stream);

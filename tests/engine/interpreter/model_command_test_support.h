@@ -111,9 +111,8 @@ class ModelCommandTest : public ::testing::Test {
 
   // Whether every event has its visit mark cleared.
   bool AllFlagsClear() const {
-    for (DRUVAVLTreeNode* node = model->GetEvents()->GetFirstNode(); node != nullptr;
-         node = node->GetNextNode()) {
-      if (static_cast<VORNEvent*>(node->GetItem())->GetFlag() != 0) return false;
+    for (VORNEvent* event : model->GetEventsInNameOrder()) {
+      if (event->GetFlag() != 0) return false;
     }
     return true;
   }

@@ -98,11 +98,13 @@ class ModelTest : public ::testing::Test {
 
   // Whether every event and parameter has flag 0.
   bool AllFlagsClear() const {
-    for (DRUVAVLTree* tree : {model->GetEvents(), model->GetStochasticModel()->GetVariables()}) {
-      for (DRUVAVLTreeNode* node = tree->GetFirstNode(); node != nullptr;
-           node = node->GetNextNode()) {
-        if (static_cast<VORNBaseVariable*>(node->GetItem())->GetFlag() != 0) return false;
-      }
+    for (VORNEvent* event : model->GetEventsInNameOrder()) {
+      if (event->GetFlag() != 0) return false;
+    }
+    DRUVAVLTree* parameters = model->GetStochasticModel()->GetVariables();
+    for (DRUVAVLTreeNode* node = parameters->GetFirstNode(); node != nullptr;
+         node = node->GetNextNode()) {
+      if (static_cast<VORNBaseVariable*>(node->GetItem())->GetFlag() != 0) return false;
     }
     return true;
   }

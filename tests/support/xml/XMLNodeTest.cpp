@@ -238,13 +238,12 @@ TEST(XMLNode, AttributesInOrderWithFirstMatchLookups) {
   EXPECT_TRUE(node->GetAttributeValueAsBool("t", false));
 
   std::string order;
-  DRUVCursor* cursor = node->NewCursorOnAttributes();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* attribute = static_cast<DRUVXMLAttribute*>(cursor->GetItem());
+  for (DRUVXMLAttribute* attribute = node->GetFirstAttribute(); attribute != nullptr;
+       attribute = attribute->GetNextAttribute()) {
     order += std::string(attribute->GetName()) + "=" + attribute->GetValue() + ";";
   }
-  delete cursor;
   EXPECT_EQ(order, "k=first;i=-12;d=0.25;b=false;k=second;t=true;");
+  EXPECT_EQ(node->GetNumberOfAttributes(), 6);
   delete node;
   EXPECT_EQ(DRUVMemoryManager::GetAllocationBalance(), balance);
 }

@@ -24,12 +24,10 @@ namespace {
 // Names of the attributes of an element, in order, as "name=value" pairs.
 std::vector<std::string> AttributesOf(DRUVXMLNode* node) {
   std::vector<std::string> pairs;
-  DRUVCursor* cursor = node->NewCursorOnAttributes();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* attribute = static_cast<DRUVXMLAttribute*>(cursor->GetItem());
+  for (DRUVXMLAttribute* attribute = node->GetFirstAttribute(); attribute != nullptr;
+       attribute = attribute->GetNextAttribute()) {
     pairs.push_back(std::string(attribute->GetName()) + "=" + attribute->GetValue());
   }
-  delete cursor;
   return pairs;
 }
 
