@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/model/VORNEvent.h"
 #include "support/core/DRUVMemoryManager.h"
@@ -11,20 +10,6 @@
 
 namespace {
 const char* const kClassName = "VORNEventOrder";
-
-// The first eight bytes of a name read as a big-endian number (the bytes
-// after the terminator as zeros): two names whose keys differ compare as
-// their keys do, byte by byte as strcmp compares. A missing name has key 0,
-// like the empty name, and equal keys are settled by the full comparison.
-std::uint64_t KeyOf(const char* name) {
-  std::uint64_t key = 0;
-  if (name == nullptr) return key;
-  for (int i = 0; i < 8; ++i) {
-    key <<= 8;
-    if (*name != '\0') key |= static_cast<unsigned char>(*name++);
-  }
-  return key;
-}
 
 struct Keyed {
   std::uint64_t key;
@@ -79,7 +64,9 @@ void VORNEventOrder::_Merge() {
   if (pending_.empty()) return;
   std::vector<Keyed> keyed;
   keyed.reserve(pending_.size());
-  for (VORNEvent* event : pending_) keyed.push_back({KeyOf(event->GetName()), event});
+  for (VORNEvent* event : pending_) {
+    keyed.push_back({DRUVRawString::GetOrderKey(event->GetName()), event});
+  }
   std::stable_sort(keyed.begin(), keyed.end(), Before);
   std::size_t middle = ordered_.size();
   ordered_.reserve(middle + keyed.size());

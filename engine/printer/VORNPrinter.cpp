@@ -474,14 +474,27 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
   // Written names by rank in name order; entries without an event share the
   // last rank, an empty name.
   int highest = std::max(manager->GetIndexOfHighestEntry(), 0);
-  std::vector<int> byName;
+  // Sorted by the names' order keys, whole names compared only where the
+  // keys agree, the entry's index last: the order of a stable sort by name.
+  struct Named {
+    std::uint64_t key;
+    int entry;
+  };
+  std::vector<Named> named;
   for (int i = 0; i <= highest; ++i) {
-    if (manager->GetEvent(i) != nullptr) byName.push_back(i);
+    if (manager->GetEvent(i) != nullptr) {
+      named.push_back({DRUVRawString::GetOrderKey(manager->GetEvent(i)->GetName()), i});
+    }
   }
-  std::stable_sort(byName.begin(), byName.end(), [manager](int a, int b) {
-    return DRUVRawString::Compare(manager->GetEvent(a)->GetName(),
-                                  manager->GetEvent(b)->GetName()) < 0;
+  std::sort(named.begin(), named.end(), [manager](const Named& a, const Named& b) {
+    if (a.key != b.key) return a.key < b.key;
+    int order = DRUVRawString::Compare(manager->GetEvent(a.entry)->GetName(),
+                                       manager->GetEvent(b.entry)->GetName());
+    return order != 0 ? order < 0 : a.entry < b.entry;
   });
+  std::vector<int> byName;
+  byName.reserve(named.size());
+  for (const Named& item : named) byName.push_back(item.entry);
   std::vector<std::string> names(byName.size() + 1);
   std::vector<std::uint32_t> rankOfEntry(static_cast<std::size_t>(highest) + 2,
                                          static_cast<std::uint32_t>(byName.size()));

@@ -74,6 +74,16 @@ int DRUVRawString::Compare(const void* a, const void* b) {
   return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
 }
 
+std::uint64_t DRUVRawString::GetOrderKey(const char* s) {
+  std::uint64_t key = 0;
+  if (s == nullptr) return key;
+  for (int i = 0; i < 8; ++i) {
+    key <<= 8;
+    if (*s != '\0') key |= static_cast<unsigned char>(*s++);
+  }
+  return key;
+}
+
 int DRUVRawString::ReverseCompare(const void* a, const void* b) { return Compare(b, a); }
 
 bool DRUVRawString::IsDouble(const char* s) {

@@ -6,6 +6,8 @@
 // under "DRUVRawString". Comparisons order a missing (null) string before any
 // present one.
 
+#include <cstdint>
+
 class DRUVRawString {
  public:
   // size bytes, zero-filled.
@@ -30,6 +32,12 @@ class DRUVRawString {
   // strcmp order; null before any string, two nulls equal.
   static int Compare(const void* a, const void* b);
   static int ReverseCompare(const void* a, const void* b);
+  // The first eight bytes of the string read as a big-endian number (the
+  // bytes after the terminator as zeros; 0 for null): when the keys of two
+  // strings differ, they order as Compare orders the strings. Sorting many
+  // names by key first reads each name once and compares whole names only
+  // where the keys agree.
+  static std::uint64_t GetOrderKey(const char* s);
   static bool IsEqual(const char* a, const char* b) { return Compare(a, b) == 0; }
   static bool IsDifferent(const char* a, const char* b) { return Compare(a, b) != 0; }
   static bool IsLessThan(const char* a, const char* b) { return Compare(a, b) < 0; }

@@ -1,6 +1,7 @@
 // Gates (three-valued evaluation, thresholds, copies, muting), events and the
 // model's dictionaries, completion and quantities.
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -335,6 +336,54 @@ TEST_F(ModelTest, ThousandsOfEventsAndRenamesAreFoundByName) {
   }
   EXPECT_EQ(model->LookForEvent("E5000"), nullptr);
   EXPECT_EQ(model->GetNumberOfEvents(), 5000);
+}
+
+// Names that share their first eight bytes or differ only beyond them,
+// names of one byte, repeated names, and high bytes; events added in bursts
+// between walks (so each walk merges new events into those in order) and
+// renamed: every walk gives the name order, events of one name in the order
+// they were added (a renamed event counts as added when renamed).
+TEST_F(ModelTest, EventsAreWalkedInNameOrderAsAddedAndRenamed) {
+  const std::vector<std::string> stems = {"PUMP-TRAIN-A", "PUMP-TRAIN-B", "PUMP-TRA", "P",
+                                          "\xc3\xa9vent", "Z9", "PUMP-TRAIN-A1"};
+  std::mt19937 random(1117);
+  std::vector<std::pair<std::string, VORNEvent*>> added;  // in the order added
+  auto expectOrder = [&] {
+    std::vector<std::pair<std::string, VORNEvent*>> expected = added;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<VORNEvent*>& walked = model->GetEventsInNameOrder();
+    ASSERT_EQ(walked.size(), expected.size());
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+      ASSERT_EQ(walked[i], expected[i].second) << i << " " << expected[i].first;
+    }
+  };
+  for (int burst = 0; burst < 40; ++burst) {
+    int count = std::uniform_int_distribution<int>(0, 30)(random);
+    for (int i = 0; i < count; ++i) {
+      const std::string& stem = stems[random() % stems.size()];
+      std::string name = stem + (random() % 3 == 0 ? "" : std::to_string(random() % 20));
+      added.emplace_back(name, model->AddEvent(name.c_str(), VORNEvent::BASIC_EVENT));
+    }
+    if (burst % 3 == 0 && !added.empty()) {
+      std::size_t k = random() % added.size();
+      auto [name, event] = added[k];
+      added.erase(added.begin() + static_cast<std::ptrdiff_t>(k));
+      std::string renamed = stems[random() % stems.size()] + "-R";
+      model->RenameEvent(event, renamed.c_str());
+      added.emplace_back(renamed, event);
+    }
+    expectOrder();
+  }
+  // The first of a repeated name answers once names repeat.
+  VORNEvent* first = nullptr;
+  for (const auto& [name, event] : added) {
+    if (name == "P") {
+      first = event;
+      break;
+    }
+  }
+  EXPECT_EQ(model->LookForEvent("P"), first);
 }
 
 TEST_F(ModelTest, RootsAreTheEventsNoFormulaRefersTo) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "core_test_support.h"
 #include "support/core/DRUVRawString.h"
 
@@ -53,6 +56,26 @@ TEST_F(RawStringTest, CompareOrdersMissingStringsFirst) {
   EXPECT_GT(DRUVRawString::ReverseCompare("ab", "b"), 0);
   EXPECT_TRUE(DRUVRawString::IsLessOrEqual("a", "a"));
   EXPECT_TRUE(DRUVRawString::IsGreaterThan("b", nullptr));
+}
+
+// Two strings whose order keys differ order as their keys do; equal keys
+// of strings shorter than eight bytes mean equal strings.
+TEST_F(RawStringTest, OrderKeysOrderAsCompare) {
+  const char* const strings[] = {nullptr,    "",          "a",         "ab",       "abcdefgh",
+                                 "abcdefgi", "abcdefghZ", "abcdefgh0", "\xff",    "\xc3\xa9",
+                                 "B10",      "B2",        "B1",        "zzzzzzzz", "zzzzzzz"};
+  auto sign = [](long long v) { return (v > 0) - (v < 0); };
+  for (const char* a : strings) {
+    for (const char* b : strings) {
+      std::uint64_t ka = DRUVRawString::GetOrderKey(a), kb = DRUVRawString::GetOrderKey(b);
+      int order = sign(DRUVRawString::Compare(a, b));
+      if (ka != kb) {
+        EXPECT_EQ(ka < kb ? -1 : 1, order) << (a ? a : "null") << " " << (b ? b : "null");
+      } else if (a != nullptr && b != nullptr && std::strlen(a) < 8) {
+        EXPECT_EQ(order, 0) << a << " " << b;
+      }
+    }
+  }
 }
 
 TEST_F(RawStringTest, NewStringsAreCountedAndReleased) {
