@@ -11,6 +11,7 @@
 #include "engine/model/VORNStochasticModel.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "support/core/DRUVAVLTree.h"
+#include "support/core/DRUVArray.h"
 #include "support/core/DRUVAVLTreeNode.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
@@ -364,7 +365,8 @@ void VORNModel::Complete() {
 // by several events is collected (and later drawn or computed) once, after
 // the parameters its own definition uses.
 void VORNModel::_CollectParametersOfBasicEvents(DRUVContainer* events, DRUVList* parameters) {
-  DRUVList distributions;
+  // A flat array sized once: a list would take a cell per basic event.
+  DRUVArray distributions(events->GetNumberOfItems() + 1);
   ForEach(events, [&distributions](void* item) {
     VORNStochasticExpression* distribution =
         static_cast<VORNEvent*>(item)->GetProbabilityDistribution();
@@ -376,7 +378,7 @@ void VORNModel::_CollectParametersOfBasicEvents(DRUVContainer* events, DRUVList*
 
 void VORNModel::ComputeProbabilitiesOfBasicEvents(double t) {
   SetMissionTime(t);
-  DRUVList events;
+  DRUVArray events(GetNumberOfEvents() + 1);
   CollectEvents(VORNBaseVariable::CompareAsLeafVariable, nullptr, &events);
   ComputeProbabilitiesOfBasicEvents(t, &events);
 }
@@ -418,13 +420,13 @@ void VORNModel::ResetRandomDeviatesOfBasicEvents(DRUVContainer* events) {
 }
 
 void VORNModel::DrawRandomDeviatesOfModel(DRUVRandomizer* randomizer) {
-  DRUVList events;
+  DRUVArray events(GetNumberOfEvents() + 1);
   CollectEvents(VORNBaseVariable::CompareAsLeafVariable, nullptr, &events);
   DrawRandomDeviatesOfBasicEvents(randomizer, &events);
 }
 
 void VORNModel::ResetRandomDeviatesOfModel() {
-  DRUVList events;
+  DRUVArray events(GetNumberOfEvents() + 1);
   CollectEvents(VORNBaseVariable::CompareAsLeafVariable, nullptr, &events);
   ResetRandomDeviatesOfBasicEvents(&events);
 }

@@ -11,6 +11,7 @@
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "support/core/DRUVArray.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
 #include "support/core/DRUVListCursor.h"
@@ -68,13 +69,11 @@ void VORNHandle::UpdateBasicEventsAndParameters() {
   parameters_->RemoveItems();
   if (topEvent_ == nullptr) return;
   topEvent_->CollectDescendants(VORNBaseVariable::CompareAsLeafVariable, nullptr, basicEvents_);
-  DRUVList distributions;
-  DRUVListCursor* cursor = basicEvents_->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
-    distributions.InsertItem(event->GetProbabilityDistribution());
+  DRUVArray distributions(basicEvents_->GetNumberOfItems() + 1);
+  for (DRUVListCell* cell = basicEvents_->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    distributions.InsertItem(static_cast<VORNEvent*>(cell->GetItem())->GetProbabilityDistribution());
   }
-  delete cursor;
   VORNBaseExpression::CollectDescendants(&distributions, VORNBaseVariable::CompareAsAnyVariable,
                                          nullptr, parameters_);
   parameterArray_.clear();
