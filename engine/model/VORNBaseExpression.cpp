@@ -35,7 +35,7 @@ std::vector<void*> ItemsOf(DRUVContainer* container) {
 }  // namespace
 
 VORNBaseExpression::VORNBaseExpression(int type)
-    : type_(type), children_(new DRUVList()) {
+    : type_(type) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
@@ -60,14 +60,13 @@ VORNBaseExpression::~VORNBaseExpression() {
     // Reverse the new segment so that the first child is popped first.
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(at), pending.end());
   };
-  takeChildren(children_);
+  takeChildren(&children_);
   while (!pending.empty()) {
     VORNBaseExpression* node = pending.back();
     pending.pop_back();
-    takeChildren(node->children_);
+    takeChildren(&node->children_);
     delete node;
   }
-  delete children_;
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
@@ -79,24 +78,24 @@ void VORNBaseExpression::Delete(void* item) {
 
 void VORNBaseExpression::ResetParent() {
   if (parent_ == nullptr) return;
-  parent_->children_->RemoveItem(this);
+  parent_->children_.RemoveItem(this);
   parent_ = nullptr;
 }
 
 int VORNBaseExpression::GetNumberOfChildren() const {
-  return children_->GetNumberOfItems();
+  return children_.GetNumberOfItems();
 }
 
 VORNBaseExpression* VORNBaseExpression::GetChild(int n) const {
-  return static_cast<VORNBaseExpression*>(children_->GetNthItem(n));
+  return static_cast<VORNBaseExpression*>(children_.GetNthItem(n));
 }
 
 DRUVListCursor* VORNBaseExpression::NewCursorOnChildren() const {
-  return children_->NewCursor();
+  return children_.NewCursor();
 }
 
 void VORNBaseExpression::CollectChildren(DRUVContainer* target) const {
-  for (DRUVListCell* cell = children_->GetFirstCell(); cell != nullptr;
+  for (DRUVListCell* cell = children_.GetFirstCell(); cell != nullptr;
        cell = cell->GetNextCell()) {
     target->InsertItem(cell->GetItem());
   }
@@ -110,7 +109,7 @@ void VORNBaseExpression::_Adopt(VORNBaseExpression* child) {
 void VORNBaseExpression::AddChild(VORNBaseExpression* child) {
   if (child == nullptr) return;
   _Adopt(child);
-  children_->InsertItemLast(child);
+  children_.InsertItemLast(child);
 }
 
 void VORNBaseExpression::AddChildAfter(DRUVListCursor* cursor, VORNBaseExpression* child) {
@@ -143,7 +142,7 @@ void VORNBaseExpression::SetParent(VORNBaseExpression* parent) {
 // for nodes that are not children.
 void VORNBaseExpression::RemoveChild(VORNBaseExpression* child) {
   if (child == nullptr || child->parent_ != this) return;
-  children_->RemoveItem(child);
+  children_.RemoveItem(child);
   child->parent_ = nullptr;
 }
 
@@ -155,11 +154,11 @@ void VORNBaseExpression::DeleteChild(VORNBaseExpression* child) {
 
 void VORNBaseExpression::RemoveChildren(DRUVContainer* container) {
   if (container == nullptr) {
-    for (DRUVListCell* cell = children_->GetFirstCell(); cell != nullptr;
+    for (DRUVListCell* cell = children_.GetFirstCell(); cell != nullptr;
          cell = cell->GetNextCell()) {
       static_cast<VORNBaseExpression*>(cell->GetItem())->parent_ = nullptr;
     }
-    children_->RemoveItems();
+    children_.RemoveItems();
     return;
   }
   for (void* item : ItemsOf(container)) RemoveChild(static_cast<VORNBaseExpression*>(item));
@@ -174,7 +173,7 @@ void VORNBaseExpression::SubstituteChild(DRUVListCursor* cursor, VORNBaseExpress
 
 void VORNBaseExpression::SubstituteChild(VORNBaseExpression* old, VORNBaseExpression* replacement) {
   if (old == nullptr || old->parent_ != this) return;
-  DRUVListCursor* cursor = children_->NewCursor();
+  DRUVListCursor* cursor = children_.NewCursor();
   cursor->ResetOnItem(old);
   SubstituteChild(cursor, replacement);
   delete cursor;

@@ -34,6 +34,7 @@
 // names).
 
 #include "support/core/DRUVContainer.h"
+#include "support/core/DRUVList.h"
 
 class DRUVAttributeList;
 class DRUVList;
@@ -77,7 +78,7 @@ class VORNBaseExpression {
   DRUVListCursor* NewCursorOnChildren() const;
   // Inserts every child into the target, in order.
   void CollectChildren(DRUVContainer* target) const;
-  DRUVList* GetChildren() const { return children_; }
+  DRUVList* GetChildren() const { return &children_; }
 
   // Appends the child. A child that has a parent (this one included) is first
   // taken out of that parent's children, so re-adding a child moves it.
@@ -172,5 +173,5 @@ class VORNBaseExpression {
   VORNBaseVariable* definedVariable_ = nullptr;    // DEFINED_VARIABLE, not owned
   mutable DRUVAttributeList* attributes_ = nullptr;  // owned; made on first use
   VORNBaseExpression* parent_ = nullptr;     // not owned
-  DRUVList* children_ = nullptr;             // owned, with its items
+  mutable DRUVList children_;                // with its items, owned (const queries walk it)
 };

@@ -91,16 +91,12 @@ Step StartStep(VORNBaseVariable* variable, VORNBaseExpression* expression) {
 }  // namespace
 
 VORNBaseVariable::VORNBaseVariable(const char* name)
-    : name_(DRUVRawString::Copy(name)),
-      occurrences_(new DRUVList()),
-      attributes_(new DRUVAttributeList()) {
+    : name_(DRUVRawString::Keep(name, shortName_, kShortName)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 VORNBaseVariable::~VORNBaseVariable() {
-  delete attributes_;
-  delete occurrences_;
-  DRUVRawString::Delete(name_);
+  DRUVRawString::Release(name_, shortName_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
@@ -109,9 +105,7 @@ void VORNBaseVariable::Delete(void* item) {
 }
 
 void VORNBaseVariable::SetName(const char* name) {
-  char* copy = DRUVRawString::Copy(name);
-  DRUVRawString::Delete(name_);
-  name_ = copy;
+  name_ = DRUVRawString::Replace(name_, name, shortName_, kShortName);
 }
 
 void VORNBaseVariable::SetDefinition(VORNBaseExpression* definition) {
@@ -127,27 +121,27 @@ void VORNBaseVariable::SetDefinition(VORNBaseExpression* definition) {
 // ---- Occurrences -------------------------------------------------------------------------
 
 int VORNBaseVariable::GetNumberOfOccurrences() const {
-  return occurrences_->GetNumberOfItems();
+  return occurrences_.GetNumberOfItems();
 }
 
 void VORNBaseVariable::AddOccurrence(VORNBaseExpression* expression) {
-  occurrences_->InsertItemLast(expression);
+  occurrences_.InsertItemLast(expression);
 }
 
 void VORNBaseVariable::RemoveOccurrence(VORNBaseExpression* expression) {
-  occurrences_->RemoveItem(expression);
+  occurrences_.RemoveItem(expression);
 }
 
 void VORNBaseVariable::RemoveOccurrences() {
-  occurrences_->RemoveItems();
+  occurrences_.RemoveItems();
 }
 
 DRUVListCursor* VORNBaseVariable::NewCursorOnOccurrences() const {
-  return occurrences_->NewCursor();
+  return occurrences_.NewCursor();
 }
 
 bool VORNBaseVariable::IsRootVariable() const {
-  return occurrences_->GetNumberOfItems() == 0;
+  return occurrences_.GetNumberOfItems() == 0;
 }
 
 // ---- Names and filters ---------------------------------------------------------------------
@@ -187,48 +181,48 @@ int VORNBaseVariable::CompareAsInternalVariable(void* item, void*) {
 // ---- Attributes ------------------------------------------------------------------------------
 
 void VORNBaseVariable::ResetAttribute(const char* name) {
-  attributes_->ResetValueOfAttribute(name);
+  attributes_.ResetValueOfAttribute(name);
 }
 
 void VORNBaseVariable::SetAttribute(const char* name, void* pointer, DRUVDeleteFunction deleter) {
-  attributes_->SetValueOfAttribute(name, pointer, deleter, kPointerCode);
+  attributes_.SetValueOfAttribute(name, pointer, deleter, kPointerCode);
 }
 
 void VORNBaseVariable::SetAttribute(const char* name, double value) {
-  attributes_->SetValueOfAttribute(name, value);
+  attributes_.SetValueOfAttribute(name, value);
 }
 
 void VORNBaseVariable::SetAttribute(const char* name, int value) {
-  attributes_->SetValueOfAttribute(name, value);
+  attributes_.SetValueOfAttribute(name, value);
 }
 
 void VORNBaseVariable::SetAttribute(const char* name, bool value) {
-  attributes_->SetValueOfAttribute(name, value);
+  attributes_.SetValueOfAttribute(name, value);
 }
 
 void VORNBaseVariable::SetAttribute(const char* name, const char* value) {
-  attributes_->SetValueOfAttribute(name, value);
+  attributes_.SetValueOfAttribute(name, value);
 }
 
 void* VORNBaseVariable::GetAttributeAsPointer(const char* name, void* defaultValue) const {
-  return attributes_->GetValueOfAttributeAsPointer(name, defaultValue);
+  return attributes_.GetValueOfAttributeAsPointer(name, defaultValue);
 }
 
 double VORNBaseVariable::GetAttributeAsDouble(const char* name, double defaultValue) const {
-  return attributes_->GetValueOfAttributeAsDouble(name, defaultValue);
+  return attributes_.GetValueOfAttributeAsDouble(name, defaultValue);
 }
 
 int VORNBaseVariable::GetAttributeAsInt(const char* name, int defaultValue) const {
-  return attributes_->GetValueOfAttributeAsInt(name, defaultValue);
+  return attributes_.GetValueOfAttributeAsInt(name, defaultValue);
 }
 
 bool VORNBaseVariable::GetAttributeAsBool(const char* name, bool defaultValue) const {
-  return attributes_->GetValueOfAttributeAsBool(name, defaultValue);
+  return attributes_.GetValueOfAttributeAsBool(name, defaultValue);
 }
 
 const char* VORNBaseVariable::GetAttributeAsString(const char* name,
                                                    const char* defaultValue) const {
-  return attributes_->GetValueOfAttributeAsString(name, defaultValue);
+  return attributes_.GetValueOfAttributeAsString(name, defaultValue);
 }
 
 // ---- Walk engines ------------------------------------------------------------------------------

@@ -32,7 +32,9 @@
 // SetDefinition(nullptr) first. Counted as "VORNBaseVariable" (subclasses
 // count again under their own names).
 
+#include "support/core/DRUVAttributeList.h"
 #include "support/core/DRUVContainer.h"
+#include "support/core/DRUVList.h"
 
 class DRUVAttributeList;
 class DRUVList;
@@ -66,7 +68,7 @@ class VORNBaseVariable {
   void RemoveOccurrences();
   // A cursor on the occurrences; the caller deletes it.
   DRUVListCursor* NewCursorOnOccurrences() const;
-  DRUVList* GetOccurrences() const { return occurrences_; }
+  DRUVList* GetOccurrences() const { return &occurrences_; }
 
   int GetFlag() const { return flag_; }
   void SetFlag(int flag) { flag_ = flag; }
@@ -95,7 +97,7 @@ class VORNBaseVariable {
   static int CompareAsInternalVariable(void* item, void* data);
 
   // ---- Attributes ------------------------------------------------------------
-  DRUVAttributeList* GetAttributes() const { return attributes_; }
+  DRUVAttributeList* GetAttributes() const { return &attributes_; }
   void ResetAttribute(const char* name);
   // The attribute list calls the deleter when the value is dropped.
   void SetAttribute(const char* name, void* pointer, DRUVDeleteFunction deleter);
@@ -148,9 +150,16 @@ class VORNBaseVariable {
   // was already marked.
   bool _Visit(DRUVCompareFunction filter, void* data, DRUVContainer* target);
 
-  char* name_ = nullptr;                      // owned raw string
+  // Most names of a model are short: they stay in the variable, and the
+  // lists are parts of it, so that a basic event costs one allocation.
+  static constexpr int kShortName = 24;
+
+  // Declared before name_, which may be made in it.
+  char shortName_[kShortName];
+  char* name_ = nullptr;                      // shortName_, or an owned raw string
   VORNBaseExpression* definition_ = nullptr;  // owned through SetDefinition
-  DRUVList* occurrences_ = nullptr;           // owned list, leaves not owned
+  // Mutable as the pointers to them were: const queries walk them.
+  mutable DRUVList occurrences_;              // leaves, not owned
   int flag_ = 0;                              // visit mark, 0 between walks
-  DRUVAttributeList* attributes_ = nullptr;   // owned
+  mutable DRUVAttributeList attributes_;
 };

@@ -16,14 +16,13 @@ VORNEvent::VORNEvent(VORNModel* model, const char* name, int type)
     : VORNBaseVariable(name),
       model_(model),
       type_(type),
-      handles_(new DRUVAVLTree(VORNHandle::CompareNames)) {
+      handles_(VORNHandle::CompareNames) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 VORNEvent::~VORNEvent() {
   VORNBaseVariable::SetDefinition(nullptr);
-  handles_->DeleteItems(VORNHandle::Delete);
-  delete handles_;
+  handles_.DeleteItems(VORNHandle::Delete);
   SetProbabilityDistribution(nullptr);
   delete measure_;
   DRUVMemoryManager::TraceDelete(this, kClassName);
@@ -63,20 +62,20 @@ void VORNEvent::SetProbabilityDistribution(VORNStochasticExpression* expression)
 VORNHandle* VORNEvent::NewHandle(const char* name, VORNMCSSet* mcsSet) {
   DeleteHandle(name);
   auto* handle = new VORNHandle(this, name, mcsSet);
-  handles_->InsertItem(handle);
+  handles_.InsertItem(handle);
   return handle;
 }
 
 VORNHandle* VORNEvent::NewHandle(const char* name, VORNSystem* system) {
   DeleteHandle(name);
   auto* handle = new VORNHandle(this, name, system);
-  handles_->InsertItem(handle);
+  handles_.InsertItem(handle);
   return handle;
 }
 
 VORNHandle* VORNEvent::GetHandle(const char* name) const {
   return static_cast<VORNHandle*>(
-      handles_->LookForItem(VORNHandle::CompareName, const_cast<char*>(name)));
+      handles_.LookForItem(VORNHandle::CompareName, const_cast<char*>(name)));
 }
 
 // Handle names are unique in the tree (NewHandle replaces), so removal by
@@ -84,12 +83,12 @@ VORNHandle* VORNEvent::GetHandle(const char* name) const {
 void VORNEvent::DeleteHandle(const char* name) {
   VORNHandle* handle = GetHandle(name);
   if (handle == nullptr) return;
-  handles_->RemoveItem(handle);
+  handles_.RemoveItem(handle);
   delete handle;
 }
 
 void VORNEvent::DeleteHandles() {
-  handles_->DeleteItems(VORNHandle::Delete);
+  handles_.DeleteItems(VORNHandle::Delete);
 }
 
 // ---- Quantities --------------------------------------------------------------------------------

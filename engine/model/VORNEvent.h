@@ -21,6 +21,7 @@
 // Counted as "VORNEvent".
 
 #include "engine/model/VORNBaseVariable.h"
+#include "support/core/DRUVAVLTree.h"
 
 class DRUVAVLTree;
 class DRUVMeasure;
@@ -114,7 +115,7 @@ class VORNEvent : public VORNBaseVariable {
   void DeleteHandle(const char* name);
   void DeleteHandles();
   // The handles in name order (owned by the event).
-  DRUVAVLTree* GetHandles() const { return handles_; }
+  DRUVAVLTree* GetHandles() const { return &handles_; }
 
   // ---- Quantities ----------------------------------------------------------------
   // With a distribution: evaluates it at mission time t, storing the
@@ -139,7 +140,7 @@ class VORNEvent : public VORNBaseVariable {
   VORNStochasticExpression* distribution_ = nullptr;  // owned
   VORNVariable* variable_ = nullptr;                  // not owned
   int mcsIndex_ = 0;
-  DRUVAVLTree* handles_ = nullptr;    // owned, with its handles
+  mutable DRUVAVLTree handles_;       // with its handles, owned (const queries search it)
   VORNCCFGroup* ccfGroup_ = nullptr;  // not owned
   double probability_ = 0;
   double unconditionalFailureIntensity_ = 0;

@@ -7,7 +7,8 @@ namespace {
 const char* const kClassName = "DRUVAttribute";
 }
 
-DRUVAttribute::DRUVAttribute(const char* name) : name_(DRUVRawString::Copy(name)) {
+DRUVAttribute::DRUVAttribute(const char* name)
+    : name_(DRUVRawString::Keep(name, shortName_, kShortName)) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
@@ -27,7 +28,7 @@ DRUVAttribute::DRUVAttribute(const char* name, void* pointer, DRUVDeleteFunction
 }
 
 DRUVAttribute::~DRUVAttribute() {
-  DRUVRawString::Delete(name_);
+  DRUVRawString::Release(name_, shortName_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 

@@ -105,7 +105,12 @@ class DRUVAttribute {
   static int Compare(void* a, void* b);
 
  private:
-  char* name_ = nullptr;  // owned raw string
+  // The engine's attribute names are short: they stay in the attribute.
+  static constexpr int kShortName = 16;
+
+  // Declared before name_, which may be made in it.
+  char shortName_[kShortName];
+  char* name_ = nullptr;  // shortName_, or an owned raw string
   DRUVConstant value_;
   int privacy_ = PUBLIC;
   int locality_ = LOCAL;
