@@ -44,12 +44,6 @@ const char* const kAlwaysTrue = "is always true";
 // constant time.
 constexpr int kDone = -1;
 
-// Calls f on every event of the model, in its order.
-template <typename F>
-void ForEachEvent(VORNModel* model, F f) {
-  for (VORNEvent* event : model->GetEventsInNameOrder()) f(event);
-}
-
 // Appends the variables named by the references of the formula, in their
 // order (outside in, left to right). A reference is a node of the given
 // type; a gate turned into a constant may keep the attribute of the event
@@ -110,7 +104,7 @@ void VORNChecker::_Report(int& error, const char* message) {
 // ---- Definitions ---------------------------------------------------------------
 
 void VORNChecker::CheckGateDefinitions(int& error, VORNModel* model) {
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     if (event->GetType() == VORNEvent::GATE && event->GetDefinition() == nullptr) {
       _Report(error, kUndefinedGate, event->GetName());
     }
@@ -120,7 +114,7 @@ void VORNChecker::CheckGateDefinitions(int& error, VORNModel* model) {
 // An event that formulas name without ever saying what it is will be taken
 // for a basic event when the model is completed, so it is one here too.
 void VORNChecker::CheckBasicEventDefinitions(int& error, VORNModel* model) {
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     bool basic = event->GetType() == VORNEvent::BASIC_EVENT || event->GetType() == VORNEvent::UNKNOWN;
     if (basic && event->GetProbabilityDistribution() == nullptr) {
       _Report(error, kUndefinedBasicEvent, event->GetName());
@@ -129,7 +123,7 @@ void VORNChecker::CheckBasicEventDefinitions(int& error, VORNModel* model) {
 }
 
 void VORNChecker::CheckHouseEventDefinitions(int& error, VORNModel* model) {
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     if (event->GetType() == VORNEvent::HOUSE_EVENT && event->GetDefinition() == nullptr) {
       _Report(error, kUndefinedHouseEvent, event->GetName());
     }
@@ -150,7 +144,7 @@ void VORNChecker::CheckParameterDefinitions(int& error, VORNModel* model) {
 // Unlike CheckBasicEventDefinitions, an event of unknown kind is reported as
 // such, whatever it carries: nothing ever declared it.
 void VORNChecker::CheckEventDefinitions(int& error, VORNModel* model) {
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     switch (event->GetType()) {
       case VORNEvent::UNKNOWN:
         _Report(error, kUndefinedEvent, event->GetName());
@@ -274,7 +268,7 @@ namespace {
 
 std::vector<VORNBaseVariable*> EventsOf(VORNModel* model) {
   std::vector<VORNBaseVariable*> events;
-  ForEachEvent(model, [&](VORNEvent* event) { events.push_back(event); });
+  model->ForEachEvent([&](VORNEvent* event) { events.push_back(event); });
   return events;
 }
 
@@ -309,7 +303,7 @@ void VORNChecker::CheckParameterCycles(int& error, VORNModel* model) {
 // event is not flat. The message here says which connective is at fault.
 void VORNChecker::CheckConstantGates(int& error, VORNModel* model) {
   std::vector<VORNGate*> nodes;
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     if (event->GetDefinition() == nullptr) return;
     nodes.clear();
     nodes.push_back(event->GetDefinition());
@@ -386,7 +380,7 @@ void VORNChecker::CheckProbabilities(int& error, VORNModel* model, double t) {
     if (parameter->GetDefinition() != nullptr) parameter->GetDefinition()->ResetRandomDeviates();
     parameter->ComputeValue(t);
   }
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
     if (event->GetDefinition() != nullptr || distribution == nullptr) return;
     distribution->ResetRandomDeviates();

@@ -32,7 +32,8 @@ void ForEach(DRUVAVLTree* tree, F f) {
 // Calls f on every event, in name order.
 template <typename F>
 void ForEach(VORNEventOrder* events, F f) {
-  for (VORNEvent* event : events->Get()) f(event);
+  const std::vector<VORNEvent*>& ordered = events->Get();
+  for (std::size_t i = 0; i < ordered.size(); ++i) f(ordered[i]);
 }
 
 // Calls f on every item of the container, in cursor order.
@@ -98,9 +99,9 @@ int VORNModel::GetNumberOfEvents() const {
 const std::vector<VORNEvent*>& VORNModel::GetEventsInNameOrder() const { return events_->Get(); }
 
 void VORNModel::CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const {
-  for (VORNEvent* event : events_->Get()) {
+  ForEach(events_, [&](VORNEvent* event) {
     if (filter(event, data) == 0) target->InsertItem(event);
-  }
+  });
 }
 
 void VORNModel::RenameEvent(VORNEvent* event, const char* name) {

@@ -59,6 +59,14 @@ class VORNModel {
   // The events in name order (events of one name in the order they were
   // added); valid until an event is added or renamed.
   const std::vector<VORNEvent*>& GetEventsInNameOrder() const;
+  // f(event) on every event in name order. f must not add or rename events;
+  // the walk reads the order by position, so that doing so anyway cannot
+  // make it read storage the order has given up.
+  template <typename F>
+  void ForEachEvent(F f) const {
+    const std::vector<VORNEvent*>& events = GetEventsInNameOrder();
+    for (std::size_t i = 0; i < events.size(); ++i) f(events[i]);
+  }
   // Inserts into the target, in name order, the events for which the filter
   // returns 0 (see the filters of VORNBaseVariable).
   void CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const;

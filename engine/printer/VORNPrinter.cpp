@@ -64,17 +64,11 @@ void ForEachItem(DRUVContainer* container, F f) {
   delete cursor;
 }
 
-// Calls f on every event of the model, in the model's order.
-template <typename F>
-void ForEachEvent(VORNModel* model, F f) {
-  for (VORNEvent* event : model->GetEventsInNameOrder()) f(event);
-}
-
 // Appends the definitions of the model's events of one kind, in the
 // model's order, to the parent.
 template <typename Upload>
 void UploadEventsOfType(VORNModel* model, int type, DRUVXMLNode* parent, Upload upload) {
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     if (event->GetType() != type) return;
     DRUVXMLNode* node = upload(event);
     if (node != nullptr) parent->AddChild(node);
@@ -301,7 +295,7 @@ void VORNPrinter::PrintProbabilitiesOfBasicEvents(DRUVContainer* events, double 
 }
 
 void VORNPrinter::PrintProbabilitiesOfBasicEvents(VORNModel* model, double t, DRUVStream* stream) {
-  ForEachEvent(model, [&](VORNEvent* event) {
+  model->ForEachEvent([&](VORNEvent* event) {
     if (event->IsLeafVariable()) PrintProbabilityOfBasicEvent(event, t, stream);
   });
 }

@@ -684,15 +684,15 @@ void VORNParser::_DownloadProbabilityDistributionChildren(int& error, DRUVXMLNod
 void VORNParser::DownloadDefaultProbabilityDistributionOfBasicEvents(int& error,
                                                                      DRUVXMLNode* element,
                                                                      VORNModel* model) {
-  for (VORNEvent* event : model->GetEventsInNameOrder()) {
-    if (error != 0) break;
-    if (event->GetType() != VORNEvent::BASIC_EVENT && event->GetType() != VORNEvent::UNKNOWN) continue;
-    if (event->GetProbabilityDistribution() != nullptr) continue;
+  model->ForEachEvent([&](VORNEvent* event) {
+    if (error != 0) return;
+    if (event->GetType() != VORNEvent::BASIC_EVENT && event->GetType() != VORNEvent::UNKNOWN) return;
+    if (event->GetProbabilityDistribution() != nullptr) return;
     VORNStochasticExpression* distribution = nullptr;
     _DownloadProbabilityDistribution(error, element, model, distribution);
     if (distribution != nullptr) event->SetProbabilityDistribution(distribution);
     event->SetType(VORNEvent::BASIC_EVENT);
-  }
+  });
 }
 
 // ---- CCF groups --------------------------------------------------------------------------
