@@ -55,7 +55,7 @@ void DRUVString::Expand(int n) {
   size_ = size;
 }
 
-DRUVString* DRUVString::Append(char c) {
+DRUVString* DRUVString::_AppendSlowly(char c) {
   DRUVString* s = _Own();
   s->Expand(s->length_ + 2);
   s->text_[s->length_++] = c;

@@ -26,7 +26,14 @@ class DRUVString {
   int GetSize() const { return size_; }
   int GetReferenceCount() const { return referenceCount_; }
 
-  DRUVString* Append(char c);
+  // Inline while the string is its holder's own and has room: readers
+  // append every character of a model this way.
+  DRUVString* Append(char c) {
+    if (referenceCount_ > 1 || length_ + 2 > size_) return _AppendSlowly(c);
+    text_[length_++] = c;
+    text_[length_] = '\0';
+    return this;
+  }
   DRUVString* PushChar(char c) { return Append(c); }
   DRUVString* Append(const char* s);
   // Remove and return the last character in c; on an empty string c is NUL
@@ -42,6 +49,8 @@ class DRUVString {
   void Expand(int n);
 
  private:
+  // Append(char) on a shared string or one without room.
+  DRUVString* _AppendSlowly(char c);
   DRUVString(int size, int increment);
   ~DRUVString();
   // The string to modify: this one, or a private copy when shared.

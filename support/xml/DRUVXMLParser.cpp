@@ -95,35 +95,11 @@ void DRUVXMLParser::SetPrinter(DRUVXMLPrinter* printer) {
 // Characters travel as ints 0..255 (or -1 at the end), never as plain chars,
 // so that bytes above 127 come back from the push-back unchanged instead of
 // turning negative and looking like the end of the file.
-int DRUVXMLParser::_GetChar() {
-  int c;
-  if (pushBackCount_ > 0) {
-    c = pushBack_[--pushBackCount_];
-  } else {
-    if (input_ == nullptr) return -1;
-    // One reader owns its file, on one thread: the locking of getc would
-    // cost a lock per character of models of hundreds of megabytes.
-    c = getc_unlocked(input_);
-    if (c == EOF) return -1;
-  }
-  if (c == '\n') ++lineNumber_;
-  return c;
-}
-
 void DRUVXMLParser::_UnGetChar(int c) {
   // The end of the file needs no push-back: the file keeps answering it.
   if (c < 0 || pushBackCount_ >= static_cast<int>(sizeof pushBack_ / sizeof pushBack_[0])) return;
   pushBack_[pushBackCount_++] = c;
   if (c == '\n') --lineNumber_;
-}
-
-// The buffer grows by fixed steps; doubling it ahead of time keeps a very
-// long name or text linear to read instead of copying the buffer once per
-// step.
-void DRUVXMLParser::_Append(int c) {
-  int size = buffer_->GetSize();
-  if (buffer_->GetLength() + 2 > size) buffer_->Expand(2 * size);
-  buffer_ = buffer_->Append(static_cast<char>(c));
 }
 
 // Skip blanks and return the first other character, consumed.

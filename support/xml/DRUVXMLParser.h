@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+#include "support/core/DRUVString.h"
+
 class DRUVStream;
 class DRUVString;
 class DRUVXMLDocument;
@@ -121,3 +123,28 @@ class DRUVXMLParser {
   int pushBack_[2] = {};                         // characters given back, as 0..255
   int pushBackCount_ = 0;
 };
+
+// The two calls made for every character read: inline.
+inline int DRUVXMLParser::_GetChar() {
+  int c;
+  if (pushBackCount_ > 0) {
+    c = pushBack_[--pushBackCount_];
+  } else {
+    if (input_ == nullptr) return -1;
+    // One reader owns its file, on one thread: the locking of getc would
+    // cost a lock per character of models of hundreds of megabytes.
+    c = getc_unlocked(input_);
+    if (c == EOF) return -1;
+  }
+  if (c == '\n') ++lineNumber_;
+  return c;
+}
+
+// The buffer grows by fixed steps; doubling it ahead of time keeps a very
+// long name or text linear to read instead of copying the buffer once per
+// step.
+inline void DRUVXMLParser::_Append(int c) {
+  int size = buffer_->GetSize();
+  if (buffer_->GetLength() + 2 > size) buffer_->Expand(2 * size);
+  buffer_ = buffer_->Append(static_cast<char>(c));
+}
