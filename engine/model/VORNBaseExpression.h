@@ -37,7 +37,6 @@
 #include "support/core/DRUVList.h"
 
 class DRUVAttributeList;
-class DRUVList;
 class DRUVListCursor;
 class VORNBaseVariable;
 

@@ -36,8 +36,6 @@
 #include "support/core/DRUVContainer.h"
 #include "support/core/DRUVList.h"
 
-class DRUVAttributeList;
-class DRUVList;
 class DRUVListCursor;
 class VORNBaseExpression;
 

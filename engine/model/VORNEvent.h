@@ -23,7 +23,6 @@
 #include "engine/model/VORNBaseVariable.h"
 #include "support/core/DRUVAVLTree.h"
 
-class DRUVAVLTree;
 class DRUVMeasure;
 class VORNCCFGroup;
 class VORNGate;
