@@ -17,8 +17,8 @@ struct Keyed {
 };
 
 bool Before(const Keyed& a, const Keyed& b) {
-  if (a.key != b.key) return a.key < b.key;
-  return DRUVRawString::Compare(a.event->GetName(), b.event->GetName()) < 0;
+  return DRUVRawString::CompareWithOrderKeys(a.key, a.event->GetName(), b.key,
+                                             b.event->GetName()) < 0;
 }
 
 bool NameBefore(const VORNEvent* a, const VORNEvent* b) {

@@ -29,13 +29,6 @@ void ForEach(DRUVAVLTree* tree, F f) {
   }
 }
 
-// Calls f on every event, in name order.
-template <typename F>
-void ForEach(VORNEventOrder* events, F f) {
-  const std::vector<VORNEvent*>& ordered = events->Get();
-  for (std::size_t i = 0; i < ordered.size(); ++i) f(ordered[i]);
-}
-
 // Calls f on every item of the container, in cursor order.
 template <typename F>
 void ForEach(DRUVContainer* container, F f) {
@@ -59,10 +52,10 @@ VORNModel::VORNModel()
 // otherwise search its event's (or parameter's) list for itself, which costs
 // the square of the number of references to a much shared event.
 VORNModel::~VORNModel() {
-  ForEach(events_, [](void* item) { static_cast<VORNEvent*>(item)->RemoveOccurrences(); });
+  ForEachEvent([](void* item) { static_cast<VORNEvent*>(item)->RemoveOccurrences(); });
   ForEach(stochasticModel_->GetVariables(),
           [](void* item) { static_cast<VORNStochasticVariable*>(item)->RemoveOccurrences(); });
-  ForEach(events_, [](void* item) {
+  ForEachEvent([](void* item) {
     auto* event = static_cast<VORNEvent*>(item);
     event->VORNBaseVariable::SetDefinition(nullptr);
     event->SetProbabilityDistribution(nullptr);
@@ -99,7 +92,7 @@ int VORNModel::GetNumberOfEvents() const {
 const std::vector<VORNEvent*>& VORNModel::GetEventsInNameOrder() const { return events_->Get(); }
 
 void VORNModel::CollectEvents(DRUVCompareFunction filter, void* data, DRUVContainer* target) const {
-  ForEach(events_, [&](VORNEvent* event) {
+  ForEachEvent([&](VORNEvent* event) {
     if (filter(event, data) == 0) target->InsertItem(event);
   });
 }
@@ -315,14 +308,14 @@ void VORNModel::SetMissionTime(double t) {
 // ---- Defaults and completion --------------------------------------------------------------------
 
 void VORNModel::TurnUnspecifiedEventsToBasicEvents() {
-  ForEach(events_, [](void* item) {
+  ForEachEvent([](void* item) {
     auto* event = static_cast<VORNEvent*>(item);
     if (event->GetType() == VORNEvent::UNKNOWN) event->SetType(VORNEvent::BASIC_EVENT);
   });
 }
 
 void VORNModel::SetDefaultValueToGates(bool value) {
-  ForEach(events_, [this, value](void* item) {
+  ForEachEvent([this, value](void* item) {
     auto* event = static_cast<VORNEvent*>(item);
     if (event->GetType() == VORNEvent::GATE && event->GetDefinition() == nullptr) {
       event->SetDefinition(NewConstant(value));
@@ -331,7 +324,7 @@ void VORNModel::SetDefaultValueToGates(bool value) {
 }
 
 void VORNModel::SetDefaultValueToBasicEvents(double probability) {
-  ForEach(events_, [this, probability](void* item) {
+  ForEachEvent([this, probability](void* item) {
     auto* event = static_cast<VORNEvent*>(item);
     if (event->GetType() == VORNEvent::BASIC_EVENT &&
         event->GetProbabilityDistribution() == nullptr) {
@@ -341,7 +334,7 @@ void VORNModel::SetDefaultValueToBasicEvents(double probability) {
 }
 
 void VORNModel::SetDefaultValueToHouseEvents(bool value) {
-  ForEach(events_, [this, value](void* item) {
+  ForEachEvent([this, value](void* item) {
     auto* event = static_cast<VORNEvent*>(item);
     if (event->GetType() == VORNEvent::HOUSE_EVENT && event->GetDefinition() == nullptr) {
       event->SetDefinition(NewConstant(value));
@@ -436,7 +429,7 @@ void VORNModel::ResetRandomDeviatesOfModel() {
 // ----------------------------------------------------------------------
 
 void VORNModel::ResetValues(int leafValue, int internalValue) {
-  ForEach(events_, [leafValue, internalValue](void* item) {
+  ForEachEvent([leafValue, internalValue](void* item) {
     auto* event = static_cast<VORNEvent*>(item);
     event->SetValue(event->GetDefinition() != nullptr ? internalValue : leafValue);
   });
@@ -453,7 +446,7 @@ void VORNModel::BuildPostOrderedListOfEvents(DRUVCompareFunction filter, void* d
     void* object;
   };
   std::vector<Step> stack;
-  ForEach(events_, [&](void* item) {
+  ForEachEvent([&](void* item) {
     auto* root = static_cast<VORNEvent*>(item);
     if (!root->IsRootVariable()) return;
     stack.push_back({Step::kEnterEvent, root});
@@ -492,7 +485,7 @@ void VORNModel::BuildPostOrderedListOfEvents(DRUVCompareFunction filter, void* d
       }
     }
   });
-  ForEach(events_, [](void* item) { static_cast<VORNEvent*>(item)->SetFlag(0); });
+  ForEachEvent([](void* item) { static_cast<VORNEvent*>(item)->SetFlag(0); });
 }
 
 void VORNModel::ComputeValues() {

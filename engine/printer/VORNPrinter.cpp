@@ -481,20 +481,16 @@ void VORNPrinter::PrintMinimalCutsets(VORNMCSSet* set, DRUVStream* stream) {
     }
   }
   std::sort(named.begin(), named.end(), [manager](const Named& a, const Named& b) {
-    if (a.key != b.key) return a.key < b.key;
-    int order = DRUVRawString::Compare(manager->GetEvent(a.entry)->GetName(),
-                                       manager->GetEvent(b.entry)->GetName());
+    int order = DRUVRawString::CompareWithOrderKeys(a.key, manager->GetEvent(a.entry)->GetName(),
+                                                    b.key, manager->GetEvent(b.entry)->GetName());
     return order != 0 ? order < 0 : a.entry < b.entry;
   });
-  std::vector<int> byName;
-  byName.reserve(named.size());
-  for (const Named& item : named) byName.push_back(item.entry);
-  std::vector<std::string> names(byName.size() + 1);
+  std::vector<std::string> names(named.size() + 1);
   std::vector<std::uint32_t> rankOfEntry(static_cast<std::size_t>(highest) + 2,
-                                         static_cast<std::uint32_t>(byName.size()));
-  for (std::size_t r = 0; r < byName.size(); ++r) {
-    rankOfEntry[static_cast<std::size_t>(byName[r])] = static_cast<std::uint32_t>(r);
-    DRUVStream::AppendWrittenText(names[r], manager->GetEvent(byName[r])->GetName());
+                                         static_cast<std::uint32_t>(named.size()));
+  for (std::size_t r = 0; r < named.size(); ++r) {
+    rankOfEntry[static_cast<std::size_t>(named[r].entry)] = static_cast<std::uint32_t>(r);
+    DRUVStream::AppendWrittenText(names[r], manager->GetEvent(named[r].entry)->GetName());
   }
   if (names.size() <= 0xFFFF) {
     _PrintMinimalCutsets<std::uint16_t>(set, rankOfEntry, names, stream);

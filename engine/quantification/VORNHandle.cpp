@@ -72,7 +72,8 @@ void VORNHandle::UpdateBasicEventsAndParameters() {
   DRUVArray distributions(basicEvents_->GetNumberOfItems() + 1);
   for (DRUVListCell* cell = basicEvents_->GetFirstCell(); cell != nullptr;
        cell = cell->GetNextCell()) {
-    distributions.InsertItem(static_cast<VORNEvent*>(cell->GetItem())->GetProbabilityDistribution());
+    auto* event = static_cast<VORNEvent*>(cell->GetItem());
+    distributions.InsertItem(event->GetProbabilityDistribution());
   }
   VORNBaseExpression::CollectDescendants(&distributions, VORNBaseVariable::CompareAsAnyVariable,
                                          nullptr, parameters_);

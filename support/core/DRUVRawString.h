@@ -38,6 +38,13 @@ class DRUVRawString {
   // names by key first reads each name once and compares whole names only
   // where the keys agree.
   static std::uint64_t GetOrderKey(const char* s);
+  // Compare of a and b, given their order keys: the keys settle it unless
+  // they agree.
+  static int CompareWithOrderKeys(std::uint64_t keyA, const char* a, std::uint64_t keyB,
+                                  const char* b) {
+    if (keyA != keyB) return keyA < keyB ? -1 : 1;
+    return Compare(a, b);
+  }
   static bool IsEqual(const char* a, const char* b) { return Compare(a, b) == 0; }
   static bool IsDifferent(const char* a, const char* b) { return Compare(a, b) != 0; }
   static bool IsLessThan(const char* a, const char* b) { return Compare(a, b) < 0; }

@@ -4,8 +4,6 @@
 
 #include "support/core/DRUVComparator.h"
 #include "support/core/DRUVContainer.h"
-#include "support/core/DRUVCursor.h"
-#include "support/core/DRUVList.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 #include "support/xml/DRUVXMLAttribute.h"

@@ -1,7 +1,6 @@
 #include "support/xml/DRUVXMLPrinter.h"
 
 #include "support/core/DRUVConstant.h"
-#include "support/core/DRUVCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
 #include "support/core/DRUVStream.h"
