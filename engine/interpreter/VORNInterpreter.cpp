@@ -1414,6 +1414,24 @@ void VORNInterpreter::RaiseError(const char* format, const char* argument, DRUVX
   RaiseError(text, node);
 }
 
+void VORNInterpreter::RaiseWarning(const char* message, DRUVXMLNode* node) {
+  parser_->RaiseWarning(message, node);
+  DRUVStream* stream = GetErrorStream();
+  if (stream != nullptr) stream->Flush();
+}
+
+void VORNInterpreter::RaiseWarning(const char* format, const char* argument,
+                                   DRUVXMLNode* node) {
+  if (format == nullptr || argument == nullptr) return;
+  char text[kMessageLength + 1];
+  std::snprintf(text, sizeof text, format, argument);
+  RaiseWarning(text, node);
+}
+
+bool VORNInterpreter::IsFirstWarning(const std::string& key) {
+  return warned_.insert(key).second;
+}
+
 DRUVStream* VORNInterpreter::GetErrorStream() { return parser_->GetErrorStream(); }
 
 void VORNInterpreter::Trace(double value) {

@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,18 @@ class VORNInterpreter {
   // the argument is null.
   void RaiseError(const char* format, const char* argument, DRUVXMLNode* node);
   DRUVStream* GetErrorStream();
+
+  // Warnings: the same alert with the header "WARNING" instead of "ERROR"
+  // (with "[line N]" and the element when a node is given); they never set
+  // an error flag, so the evaluation goes on and the exit status stays 0.
+  // A warning tells the user that a result may not be what the script
+  // meant (a name completed, a value clamped, an attribute not read).
+  void RaiseWarning(const char* message, DRUVXMLNode* node);
+  void RaiseWarning(const char* format, const char* argument, DRUVXMLNode* node);
+  // True the first time the key is given in this evaluation, false after:
+  // the warnings that would repeat at every command (a name completed, a
+  // value out of range) are written once per evaluated argument.
+  bool IsFirstWarning(const std::string& key);
 
   // The process-wide trace file; null (no trace) unless set. Each Trace
   // writes and flushes when a file is set, and does nothing otherwise.
@@ -330,6 +343,8 @@ class VORNInterpreter {
   // innermost, as (device, file number): a file is the same whatever path
   // names it.
   std::vector<std::pair<unsigned long long, unsigned long long>> openScripts_;
+  // The keys of the warnings already written (IsFirstWarning).
+  std::unordered_set<std::string> warned_;
 
   static FILE* traceFile_;  // process-wide; not owned
 };
