@@ -1,10 +1,13 @@
 #include "support/core/DRUVRawString.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "support/core/DRUVMemoryManager.h"
 
@@ -142,3 +145,22 @@ char* DRUVRawString::ToString(int i) {
 }
 
 char* DRUVRawString::ToString(bool b) { return Copy(b ? "true" : "false"); }
+
+// One row of the classic table at a time: row j holds the distance from
+// the first i characters of a to the first j of b.
+int DRUVRawString::GetEditDistance(const char* a, const char* b) {
+  std::string_view x = a != nullptr ? a : "";
+  std::string_view y = b != nullptr ? b : "";
+  std::vector<int> row(y.size() + 1);
+  for (size_t j = 0; j <= y.size(); ++j) row[j] = static_cast<int>(j);
+  for (size_t i = 1; i <= x.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (size_t j = 1; j <= y.size(); ++j) {
+      int above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}

@@ -62,6 +62,11 @@ class DRUVRawString {
   // strtol base 10, clamped to the int range; 0 for null.
   static int ToInt(const char* s);
 
+  // The least number of one-character insertions, deletions and
+  // substitutions that turn a into b (a missing string is empty): how far a
+  // misspelt name is from the one meant.
+  static int GetEditDistance(const char* a, const char* b);
+
   // New raw strings: "%g", "%d", "true"/"false".
   static char* ToString(double x);
   static char* ToString(int i);

@@ -49,6 +49,7 @@ DRUVXMLParser::~DRUVXMLParser() {
   delete printer_;
   DRUVString::Delete(buffer_);
   DRUVRawString::Delete(inputFileName_);
+  DRUVRawString::Delete(rootName_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
@@ -117,6 +118,8 @@ int DRUVXMLParser::ParseFile(DRUVXMLDocument* document, FILE* file) {
   lineNumber_ = 1;
   parseError_ = false;
   pushBackCount_ = 0;
+  DRUVRawString::Delete(rootName_);
+  rootName_ = nullptr;
   _DeleteOpenElements();
   buffer_ = buffer_->Flush();
   if (document_ != nullptr) document_->Reset();
@@ -154,8 +157,19 @@ void DRUVXMLParser::_Attach(DRUVXMLNode* node) {
 // "<?" opens the file; everything up to a ">" right after one or more "?"
 // is skipped unexamined. A wrong character is given back before the error
 // so that a line feed there does not count: a file that starts with a
-// blank line fails on line 1.
+// blank line fails on line 1. Editors on some systems save UTF-8 text with
+// the byte-order mark EF BB BF first: it says nothing to a reader of bytes
+// and is skipped; a partial mark is no header.
 void DRUVXMLParser::_ReadHeader() {
+  int c = _GetChar();
+  if (c == 0xEF) {
+    if (_GetChar() != 0xBB || _GetChar() != 0xBF) {
+      _SyntaxError(Messenger::ILL_FORMED_HEADER);
+      return;
+    }
+  } else {
+    _UnGetChar(c);
+  }
   for (const char* expected = "<?"; *expected != '\0'; ++expected) {
     int c = _GetChar();
     if (c != *expected) {
@@ -265,6 +279,7 @@ void DRUVXMLParser::_ReadStartTag(int line) {
   }
   DRUVXMLNode* element = DRUVXMLNode::NewNode(buffer_->GetAscii());
   element->SetLineNumber(line);
+  if (top_ < 0 && rootName_ == nullptr) rootName_ = DRUVRawString::Copy(buffer_->GetAscii());
   stack_[++top_] = element;
   for (;;) {
     int c = _GetChar();
@@ -465,30 +480,55 @@ void DRUVXMLParser::_SyntaxError(int code) {
   stream->Flush();
 }
 
-void DRUVXMLParser::_Alert(int kind, const char* text, DRUVXMLNode* node) {
+void DRUVXMLParser::_AlertHeader(DRUVStream* stream, int kind, const char* fileName,
+                                 bool withLine, int line) {
   DRUVXMLParserMessenger* messenger = GetMessenger();
-  DRUVXMLPrinter* printer = GetPrinter();
-  DRUVStream* stream = GetErrorStream();
-  if (stream == nullptr) return;
   const char* type = messenger->GetMessageType(kind);
   if (type != nullptr) {
     stream->Put(type);
     stream->Put(' ');
   }
-  if (node != nullptr) {
-    const char* line = messenger->GetMessageType(Messenger::LINE);
-    stream->Put('[');
-    if (line != nullptr) stream->Put(line);
+  if (fileName == nullptr && !withLine) {
+    if (type != nullptr) {
+      stream->Put(':');
+      stream->Putln();
+    }
+    return;
+  }
+  stream->Put('[');
+  if (fileName != nullptr) stream->Put(fileName);
+  if (fileName != nullptr && withLine) stream->Put(", ");
+  if (withLine) {
+    const char* word = messenger->GetMessageType(Messenger::LINE);
+    if (word != nullptr) stream->Put(word);
     stream->Put(' ');
-    stream->Put(node->GetLineNumber());
-    stream->Put("]:");
-    stream->Putln();
+    stream->Put(line);
+  }
+  stream->Put("]:");
+  stream->Putln();
+}
+
+// While a file is read, its name heads every alert: the nodes it is about
+// come from that file, and a script reading several files shows which.
+void DRUVXMLParser::_Alert(int kind, const char* text, DRUVXMLNode* node) {
+  DRUVXMLPrinter* printer = GetPrinter();
+  DRUVStream* stream = GetErrorStream();
+  if (stream == nullptr) return;
+  _AlertHeader(stream, kind, inputFileName_, node != nullptr,
+               node != nullptr ? node->GetLineNumber() : 0);
+  if (node != nullptr) {
     printer->PrintTerm(node, stream);
     stream->Putln();
-  } else if (type != nullptr) {
-    stream->Put(':');
-    stream->Putln();
   }
+  if (text != nullptr) stream->Put(text);
+  stream->Putln();
+  stream->Flush();
+}
+
+void DRUVXMLParser::RaiseErrorAt(const char* text, const char* fileName, int line) {
+  DRUVStream* stream = GetErrorStream();
+  if (stream == nullptr) return;
+  _AlertHeader(stream, Messenger::ERROR, fileName, line > 0, line);
   if (text != nullptr) stream->Put(text);
   stream->Putln();
   stream->Flush();

@@ -3,7 +3,8 @@
 // tied to nodes (alerts).
 //
 // The accepted language is a small subset of XML: a header "<?...?>" that
-// must open the file, then elements with double-quoted attributes, text,
+// must open the file (after a UTF-8 byte-order mark, which editors may put
+// first and which is skipped), then elements with double-quoted attributes, text,
 // CDATA sections and comments ("<!" declarations such as a document type
 // are read as comments). There is no validation, no namespace processing
 // and no entity or character-reference decoding: values and texts are kept
@@ -51,9 +52,15 @@ class DRUVXMLParser {
   void DecrementLineNumber() { --lineNumber_; }
   void ResetLineNumber() { lineNumber_ = 1; }
 
-  // Shown in syntax errors before the line number; copied.
+  // Shown in syntax errors and alerts before the line number (alone in the
+  // header of an alert without node); copied. Null shows no file.
   void SetInputFileName(const char* name);
   const char* GetInputFileName() const { return inputFileName_; }
+
+  // The name of the first element opened at the top level of the last file
+  // read, kept after a syntax error (which leaves the document empty): it
+  // tells what the file was meant to be. Null when no element was opened.
+  const char* GetRootName() const { return rootName_; }
 
   // The installed stream, else the default one (null when neither exists).
   DRUVStream* GetErrorStream() const;
@@ -86,6 +93,9 @@ class DRUVXMLParser {
   void RaiseWarning(int code, DRUVXMLNode* node);
   void RaiseError(int code, const char* argument, DRUVXMLNode* node);
   void RaiseWarning(int code, const char* argument, DRUVXMLNode* node);
+  // An error about a place of a file whose node is gone: the header shows
+  // the file (when not null) and the line, and no node is written.
+  void RaiseErrorAt(const char* text, const char* fileName, int line);
 
  private:
   int _GetChar();
@@ -94,6 +104,9 @@ class DRUVXMLParser {
   void _Append(int c);
   void _SyntaxError(int code);
   void _Alert(int kind, const char* text, DRUVXMLNode* node);
+  // The header of an alert: the kind, then "[FILE, line N]:" with the parts
+  // that are known (the line when withLine is set), else ":".
+  void _AlertHeader(DRUVStream* stream, int kind, const char* fileName, bool withLine, int line);
   void _AlertFormatted(int kind, const char* format, const char* argument, DRUVXMLNode* node);
 
   void _ReadHeader();
@@ -110,6 +123,7 @@ class DRUVXMLParser {
 
   FILE* input_ = nullptr;                        // not owned
   char* inputFileName_ = nullptr;                // owned
+  char* rootName_ = nullptr;                     // owned
   int lineNumber_ = 1;
   DRUVStream* defaultErrorStream_ = nullptr;     // owned; on standard error
   DRUVStream* errorStream_ = nullptr;            // installed; not owned

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core_test_support.h"
 #include "support/core/DRUVRawString.h"
@@ -75,6 +76,32 @@ TEST_F(RawStringTest, OrderKeysOrderAsCompare) {
         EXPECT_EQ(order, 0) << a << " " << b;
       }
     }
+  }
+}
+
+TEST_F(RawStringTest, EditDistanceCountsInsertionsDeletionsAndSubstitutions) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int distance;
+  };
+  const Case cases[] = {
+      {"output", "output", 0},
+      {"ouput", "output", 1},              // one insertion
+      {"mission-time", "mision-time", 1},  // one deletion
+      {"mode", "node", 1},                 // one substitution
+      {"top-event", "tpo-event", 2},       // a swap is two edits
+      {"input", "output", 3},
+      {"kitten", "sitting", 3},
+      {"", "step", 4},
+      {nullptr, "abc", 3},
+      {"abc", nullptr, 3},
+      {nullptr, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a ? c.a : "(null)") + " / " + (c.b ? c.b : "(null)"));
+    EXPECT_EQ(DRUVRawString::GetEditDistance(c.a, c.b), c.distance);
+    EXPECT_EQ(DRUVRawString::GetEditDistance(c.b, c.a), c.distance);
   }
 }
 

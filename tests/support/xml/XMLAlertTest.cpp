@@ -100,6 +100,27 @@ TEST_F(XMLAlert, EveryFormWritesHeaderNodeAndMessage) {
   }
 }
 
+// While a file is read, its alerts name it beside the line; an alert about
+// a place whose node is gone gives what it knows of the place.
+TEST_F(XMLAlert, TheFileBeingReadAndPlacesWithoutNodeHeadTheAlert) {
+  parser_->SetInputFileName("models/m.xml");
+  parser_->RaiseError("Undefined gate\n", gate_);
+  parser_->RaiseWarning("Check", nullptr);
+  parser_->SetInputFileName(nullptr);
+  parser_->RaiseError("Back to none", gate_);
+  parser_->RaiseErrorAt("Not flat\n", "b.xml", 7);
+  parser_->RaiseErrorAt("Not flat", nullptr, 7);
+  parser_->RaiseErrorAt("Not flat", "b.xml", 0);
+  parser_->RaiseErrorAt("Not flat", nullptr, 0);
+  EXPECT_EQ(errors_.Text(), "ERROR [models/m.xml, line 4]:\n" + kGate + "\nUndefined gate\n\n" +
+                                "WARNING [models/m.xml]:\nCheck\n" +
+                                "ERROR [line 4]:\n" + kGate + "\nBack to none\n" +
+                                "ERROR [b.xml, line 7]:\nNot flat\n\n"
+                                "ERROR [line 7]:\nNot flat\n"
+                                "ERROR [b.xml]:\nNot flat\n"
+                                "ERROR :\nNot flat\n");
+}
+
 TEST_F(XMLAlert, OtherNodeKindsAreWrittenOnTheirOwnLine) {
   DRUVXMLNode* text = DRUVXMLNode::NewText("some words");
   text->SetLineNumber(7);

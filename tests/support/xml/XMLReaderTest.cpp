@@ -213,6 +213,11 @@ TEST(XMLReader, SyntaxErrorsReportOneMessageWithTheCurrentLine) {
       // of the file.
       {h + "<a\xFF/>", 2, "Ill formed attribute name"},
       {h + "<a k\xFF", 2, "A '=' was expected"},
+      // Only a whole UTF-8 byte-order mark is skipped before the header.
+      {"\xEF\xBB" + h + "<a/>", 1, "Ill formed header"},
+      {"\xEF" + h + "<a/>", 1, "Ill formed header"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + h + "<a/>", 1, "Ill formed header"},
+      {"\xEF\xBB\xBF\n" + h + "<a/>", 1, "Ill formed header"},
   };
   long balance = DRUVMemoryManager::GetAllocationBalance();
   for (const Case& c : cases) {
@@ -230,6 +235,47 @@ TEST(XMLReader, SyntaxErrorNamesTheInputFile) {
   DRUVXMLDocument document;
   xmltest::ParseOutcome outcome = Parse(&document, kHeader + "<a>\n<=", "models/m.xml");
   EXPECT_EQ(outcome.errors, "SYNTAX ERROR [models/m.xml, line 3]:\nIll formed tag name\n\n");
+}
+
+// Editors that save UTF-8 with a byte-order mark put EF BB BF first: the
+// file reads as without it, lines counted alike.
+TEST(XMLReader, AByteOrderMarkBeforeTheHeaderIsSkipped) {
+  DRUVXMLDocument document;
+  xmltest::ParseOutcome outcome = Parse(&document, "\xEF\xBB\xBF" + kHeader + "<a>\n<b/></a>");
+  EXPECT_EQ(outcome.result, 0) << outcome.errors;
+  ASSERT_NE(document.FindRoot("a"), nullptr);
+  EXPECT_EQ(document.FindRoot("a")->GetLineNumber(), 2);
+  EXPECT_EQ(document.FindRoot("a")->GetChildNode(1)->GetLineNumber(), 3);
+}
+
+// The document is empty after a syntax error; the name of the element the
+// file opened with still tells what the file was.
+TEST(XMLReader, TheRootNameOutlivesASyntaxError) {
+  struct Case {
+    std::string text;
+    const char* root;  // null: none opened
+  };
+  const Case cases[] = {
+      {kHeader + "<!-- c -->\n<vorn>\n  <set>< option/></set>\n</vorn>\n", "vorn"},
+      {kHeader + "<open-psa><a/></open-psa>\n<second/>\n", "open-psa"},
+      {kHeader + "<=", nullptr},
+      {"\n" + kHeader + "<vorn/>", nullptr},
+  };
+  DRUVXMLParser parser;
+  xmltest::CapturedStream errors;
+  parser.SetErrorStream(errors.Stream());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DRUVXMLDocument document;
+    FILE* input = xmltest::FileWith(c.text);
+    parser.ParseFile(&document, input);
+    std::fclose(input);
+    if (c.root == nullptr) {
+      EXPECT_EQ(parser.GetRootName(), nullptr);
+    } else {
+      EXPECT_STREQ(parser.GetRootName(), c.root);
+    }
+  }
 }
 
 TEST(XMLReader, ElementsOpenAtAnErrorAreDeletedWithTheirContent) {
