@@ -10,6 +10,10 @@
 
 namespace {
 using EvalScriptFile = int (*)(char*);
+const char* const kUsage =
+    "usage: vornr SCRIPT.xml [MORE.xml ...]\n"
+    "  evaluates each argument in turn: a script, or a model file; stops at\n"
+    "  the first that fails. --version, --help or -h writes the version.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,6 +33,8 @@ int main(int argc, char** argv) {
     library.Release();  // the process ends with the library still loaded
     return 1;
   }
+  // Without argument: how to call the program, as the engine program says.
+  if (argc < 2) std::fputs(kUsage, stderr);
   int result = 0;
   for (int i = 1; i < argc && result == 0; ++i) result = eval(argv[i]);
   library.Unload();

@@ -434,7 +434,11 @@ void VORNChecker::CheckNormalForm(int& error, VORNModel* model, VORNEvent* top) 
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
     auto* event = static_cast<VORNEvent*>(cursor->GetItem());
     if (event->GetType() == VORNEvent::GATE && !IsBuildable(event->GetDefinition())) {
-      _Report(error, kNotFlat, event->GetName());
+      // The header shows where the gate was defined, when it was read from
+      // a file: the formula to change is there.
+      error = 1;
+      interpreter_->RaiseErrorAt(kNotFlat, event->GetName(), event->GetDefinitionFile(),
+                                 event->GetDefinitionLine());
     }
   }
   delete cursor;

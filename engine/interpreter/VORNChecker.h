@@ -115,7 +115,8 @@ class VORNChecker {
   // negation of one), or an "and", "or" or "atleast" over literals. Each
   // other formula is reported, in post-order of the cone, as
   //   "The current version handles flat formulas only (NAME)"
-  // A gate-type event without formula is not reported here. Uses the visit
+  // under the header "ERROR [FILE, line N]:" of the gate's definition when
+  // it was read from a file. A gate-type event without formula is not reported here. Uses the visit
   // marks of the events and clears them.
   void CheckNormalForm(int& error, VORNModel* model, VORNEvent* top);
 

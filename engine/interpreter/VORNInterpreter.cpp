@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "engine/interpreter/VORNAnalyzer.h"
@@ -29,7 +30,9 @@
 #include "engine/rewriter/VORNRewriter.h"
 #include "support/core/DRUVAVLTree.h"
 #include "support/core/DRUVAVLTreeCursor.h"
+#include "support/core/DRUVAttribute.h"
 #include "support/core/DRUVConstant.h"
+#include "support/core/DRUVCursor.h"
 #include "support/core/DRUVFileStream.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
@@ -41,8 +44,10 @@
 #include "support/statistics/DRUVCurve.h"
 #include "support/statistics/DRUVMeasure.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
+#include "support/xml/DRUVXMLAttribute.h"
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
+#include "support/xml/DRUVXMLParser.h"
 
 FILE* VORNInterpreter::traceFile_ = nullptr;
 
@@ -223,16 +228,40 @@ void VORNInterpreter::DownloadCommandScript(int& error, const char* path) {
     return;
   }
   if (identified) openScripts_.push_back(identity);
-  DownloadCommandScript(error, file);
+  const char* slash = std::strrchr(path, '/');
+  scriptFolders_.emplace_back(path, slash != nullptr ? slash - path : 0);
+  _DownloadCommandScriptFile(error, file, path);
+  scriptFolders_.pop_back();
   if (identified) openScripts_.pop_back();
   std::fclose(file);
 }
 
 void VORNInterpreter::DownloadCommandScript(int& error, FILE* file) {
+  _DownloadCommandScriptFile(error, file, nullptr);
+}
+
+// A syntax error is reported by the reader and leaves the document empty.
+// The element the file opened with tells what it was meant to be: a script
+// stops at its syntax error, while any other file goes on to the model
+// reader, which says that it finds no model root in it.
+void VORNInterpreter::_DownloadCommandScriptFile(int& error, FILE* file, const char* path) {
   auto* document = new DRUVXMLDocument();
-  // A syntax error is reported by the loader and leaves the document empty.
-  document->Load(file);
-  DownloadCommandScript(error, document);
+  bool failed = false;
+  bool script = false;
+  {
+    DRUVXMLParser reader;
+    reader.SetInputFileName(path);
+    reader.SetErrorStream(GetErrorStream());
+    failed = reader.ParseFile(document, file) != 0;
+    script = DRUVRawString::IsEqual(reader.GetRootName(), "vorn");
+  }
+  if (failed && script) {
+    error = 1;
+  } else if (DRUVXMLNode* root = document->FindRoot("vorn")) {
+    _DownloadCommandScript(error, root);
+  } else {
+    parser_->DownloadModel(error, document, path, model_);
+  }
   delete document;
 }
 
@@ -252,9 +281,30 @@ void VORNInterpreter::_DownloadCommandScript(int& error, DRUVXMLNode* root) {
   }
 }
 
+const char* VORNInterpreter::_LocateInputFile(const char* path, std::string& located) {
+  if (path == nullptr || path[0] == '/' || scriptFolders_.empty() ||
+      scriptFolders_.back().empty()) {
+    return path;
+  }
+  if (FILE* file = DRUVFileStream::OpenForReading(path)) {
+    std::fclose(file);
+    return path;
+  }
+  located = scriptFolders_.back() + "/" + path;
+  if (FILE* file = DRUVFileStream::OpenForReading(located.c_str())) {
+    std::fclose(file);
+    return located.c_str();
+  }
+  return path;
+}
+
 void VORNInterpreter::_DownloadCommand(int& error, DRUVXMLNode* element) {
   if (const Command* command = _FindCommand(kCommands, element)) {
-    (this->*command->run)(error, element);
+    // The option children of the commands that hold sub-commands are
+    // sub-commands themselves (set option, print option) or refused.
+    bool leaf = command->run == &VORNInterpreter::_DownloadCommandNormalize ||
+                command->run == &VORNInterpreter::_DownloadCommandTest;
+    _RunCommand(error, command->run, element, leaf);
   } else if (!element->IsComment()) {
     error = 1;
     RaiseError("Not a valid command", element);
@@ -341,7 +391,7 @@ void VORNInterpreter::_DownloadSubCommands(int& error, DRUVXMLNode* element, con
   for (DRUVXMLNode* child = element->GetFirstChild(); child != nullptr && error == 0;
        child = child->GetNextSibling()) {
     if (const Command* command = _FindCommand(table, child)) {
-      (this->*command->run)(error, child);
+      _RunCommand(error, command->run, child, true);
     } else if (!child->IsComment()) {
       error = 1;
       RaiseError(refusal, showChild ? child : nullptr);
@@ -577,6 +627,8 @@ void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
       return;
     }
     (checker_->*command->check)(error, model_);
+    // A check reads no option: whatever its element carries is unread.
+    if (error == 0) _WarnAboutUnreadOptions(child, true);
   }
 }
 
@@ -591,13 +643,15 @@ void VORNInterpreter::_DownloadCommandLoad(int& error, DRUVXMLNode* element) {
 void VORNInterpreter::_DownloadCommandLoadModel(int& error, DRUVXMLNode* element) {
   const char* path = nullptr;
   _DownloadStringOption(error, element, VORNOptionCenter::INPUT_FILE, path);
-  parser_->DownloadModel(error, path, model_);
+  std::string located;
+  parser_->DownloadModel(error, _LocateInputFile(path, located), model_);
 }
 
 void VORNInterpreter::_DownloadCommandLoadScript(int& error, DRUVXMLNode* element) {
   const char* path = nullptr;
   _DownloadStringOption(error, element, VORNOptionCenter::INPUT_FILE, path);
-  DownloadCommandScript(error, path);
+  std::string located;
+  DownloadCommandScript(error, _LocateInputFile(path, located));
 }
 
 // Checked as for the build commands: a cycle would keep the rewriting going
@@ -635,7 +689,7 @@ void VORNInterpreter::_DownloadCommandTest(int& error, DRUVXMLNode* element) {
 }
 
 void VORNInterpreter::_DownloadCommandSetOption(int& error, DRUVXMLNode* element) {
-  const char* name = element->GetAttributeValue("name");
+  const char* name = _ReadAttribute(element, "name");
   if (name == nullptr) {
     error = 1;
     RaiseError("No option name", element);
@@ -701,7 +755,7 @@ void VORNInterpreter::_DownloadCommandPrintOption(int& error, DRUVXMLNode* eleme
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
-  const char* name = element->GetAttributeValue("name");
+  const char* name = _ReadAttribute(element, "name");
   if (name == nullptr) {
     error = 1;
     RaiseError("No option name\n", element);
@@ -725,7 +779,7 @@ void VORNInterpreter::_DownloadCommandPrintOptions(int& error, DRUVXMLNode* elem
 // ---- Model commands ----------------------------------------------------------------
 
 double VORNInterpreter::_DownloadMissionTimeAttribute(DRUVXMLNode* element) {
-  const char* text = element->GetAttributeValue(VORNOptionCenter::MISSION_TIME);
+  const char* text = _ReadAttribute(element, VORNOptionCenter::MISSION_TIME);
   return text != nullptr ? DRUVRawString::ToDouble(text) : 0;
 }
 
@@ -1215,6 +1269,7 @@ bool VORNInterpreter::_DownloadOptionInChildren(int& error, DRUVXMLNode* element
 // The text of an option given on the element: its attribute, else the
 // "value" of its first option child of that name; null when neither.
 const char* VORNInterpreter::_FindOptionText(int& error, DRUVXMLNode* element, const char* name) {
+  optionsRead_.emplace_back(element, name);
   const char* text = element->GetAttributeValue(name);
   if (text == nullptr) _DownloadOptionInChildren(error, element, name, text);
   return text;
@@ -1399,6 +1454,81 @@ void VORNInterpreter::_CloseOutputStream(int& error, DRUVStream*& stream) {
   if (file != nullptr && file != stdout && file != stderr) std::fclose(file);
 }
 
+// ---- Options not read --------------------------------------------------------------
+
+const char* VORNInterpreter::_ReadAttribute(DRUVXMLNode* element, const char* name) {
+  optionsRead_.emplace_back(element, name);
+  return element->GetAttributeValue(name);
+}
+
+void VORNInterpreter::_RunCommand(int& error, CommandOperation run, DRUVXMLNode* element,
+                                  bool optionChildren) {
+  (this->*run)(error, element);
+  // A command stopped by an error has not read all it would have: only a
+  // complete run tells what the element carries in vain.
+  if (error == 0) _WarnAboutUnreadOptions(element, optionChildren);
+  optionsRead_.erase(std::remove_if(optionsRead_.begin(), optionsRead_.end(),
+                                    [element](const auto& read) { return read.first == element; }),
+                     optionsRead_.end());
+}
+
+// A misspelt option is not an error for the reader: the option takes its
+// default and the result looks right. The element's options are the names
+// that the readers asked of it while it ran; anything else it carries was
+// meant for something and missed it.
+void VORNInterpreter::_WarnAboutUnreadOptions(DRUVXMLNode* element, bool optionChildren) {
+  if (!element->IsNode()) return;
+  auto isRead = [this, element](const char* name) {
+    for (const auto& [node, read] : optionsRead_) {
+      if (node == element && DRUVRawString::IsEqual(read, name)) return true;
+    }
+    return false;
+  };
+  std::string tag = std::string("<") + element->GetName() + ">";
+  auto warn = [&](const char* kind, const char* name, DRUVXMLNode* node) {
+    std::string text = std::string(kind) + " " + name + " of " + tag + " is not read";
+    if (const char* meant = _FindOptionMeant(element, name)) {
+      text += std::string(" (did you mean ") + meant + "?)";
+    }
+    RaiseWarning((text + "\n").c_str(), node);
+  };
+  for (DRUVXMLAttribute* attribute = element->GetFirstAttribute(); attribute != nullptr;
+       attribute = attribute->GetNextAttribute()) {
+    if (!isRead(attribute->GetName())) warn("Attribute", attribute->GetName(), element);
+  }
+  for (DRUVXMLNode* child = optionChildren ? element->GetFirstChild() : nullptr; child != nullptr;
+       child = child->GetNextSibling()) {
+    if (!child->IsNodeOfName("option")) continue;
+    const char* name = child->GetAttributeValue("name");
+    if (name != nullptr && !isRead(name)) warn("Option", name, child);
+  }
+}
+
+// Close enough: at most two edits, and at most one for every three
+// characters of the name, so that short names do not all look alike.
+const char* VORNInterpreter::_FindOptionMeant(DRUVXMLNode* element, const char* name) {
+  int limit = std::min(2, DRUVRawString::GetLength(name) / 3);
+  const char* best = nullptr;
+  int bestDistance = limit + 1;
+  auto consider = [&](const char* candidate) {
+    int distance = DRUVRawString::GetEditDistance(name, candidate);
+    if (distance > 0 && distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  };
+  for (const auto& [node, read] : optionsRead_) {
+    if (node == element) consider(read);
+  }
+  if (best != nullptr) return best;
+  DRUVCursor* cursor = optionCenter_->NewCursorOnOptions();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    consider(static_cast<DRUVAttribute*>(cursor->GetItem())->GetName());
+  }
+  delete cursor;
+  return best;
+}
+
 // ---- Errors and trace ------------------------------------------------------------
 
 void VORNInterpreter::RaiseError(const char* message, DRUVXMLNode* node) {
@@ -1412,6 +1542,16 @@ void VORNInterpreter::RaiseError(const char* format, const char* argument, DRUVX
   char text[kMessageLength + 1];
   std::snprintf(text, sizeof text, format, argument);
   RaiseError(text, node);
+}
+
+void VORNInterpreter::RaiseErrorAt(const char* format, const char* argument,
+                                   const char* fileName, int line) {
+  if (format == nullptr || argument == nullptr) return;
+  char text[kMessageLength + 1];
+  std::snprintf(text, sizeof text, format, argument);
+  parser_->RaiseErrorAt(text, fileName, line);
+  DRUVStream* stream = GetErrorStream();
+  if (stream != nullptr) stream->Flush();
 }
 
 void VORNInterpreter::RaiseWarning(const char* message, DRUVXMLNode* node) {

@@ -71,11 +71,13 @@ class VORNInterpreter {
   // folder, and
   // "Script PATH includes itself" when the file is a script being evaluated
   // already (the top script or one of the scripts it loads, however named):
-  // the inclusion would never end.
+  // the inclusion would never end. The XML syntax errors of the file, and
+  // the model reader's alerts when it is a model, name the path.
   void DownloadCommandScript(int& error, const char* path);
   // Reads an open file (left open) and evaluates it. A file with an XML
-  // syntax error (reported by the XML reader) evaluates as an empty
-  // document, which fails as a model without root.
+  // syntax error (reported by the XML reader) fails: a script (a file whose
+  // first element is "vorn") with that error alone, any other file as a
+  // model without root.
   void DownloadCommandScript(int& error, FILE* file);
   // Evaluates a document (not owned): the commands of its first top-level
   // node named "vorn", else the whole document as a model.
@@ -88,6 +90,10 @@ class VORNInterpreter {
   // text is cut at 1023 characters. Nothing is written when the format or
   // the argument is null.
   void RaiseError(const char* format, const char* argument, DRUVXMLNode* node);
+  // The same about a place of a file whose element is gone (the line of a
+  // definition read earlier): the header names the file and the line, as
+  // far as they are known (null, 0 when not), and no element is written.
+  void RaiseErrorAt(const char* format, const char* argument, const char* fileName, int line);
   DRUVStream* GetErrorStream();
 
   // Warnings: the same alert with the header "WARNING" instead of "ERROR"
@@ -163,7 +169,30 @@ class VORNInterpreter {
                            const char* refusal, bool showChild);
 
   // ---- Script driver -----------------------------------------------------
+  // Reads the open file, named path (null when unknown), and evaluates it.
+  void _DownloadCommandScriptFile(int& error, FILE* file, const char* path);
   void _DownloadCommandScript(int& error, DRUVXMLNode* root);
+  // The file that an input option names: the name as given (from the
+  // working directory) when such a file opens, else, for a relative name,
+  // the same name in the folder of the script being evaluated when that
+  // one opens there; the name as given otherwise. located holds the text.
+  const char* _LocateInputFile(const char* path, std::string& located);
+  // Runs a command or sub-command element, then, when it ran without error,
+  // warns about the options that the element carries and it never read
+  // (its option children too when optionChildren is set: they are options
+  // only for the elements without sub-commands), and forgets what it read.
+  void _RunCommand(int& error, CommandOperation run, DRUVXMLNode* element,
+                   bool optionChildren);
+  // Warns about every attribute of the element and, with optionChildren,
+  // every <option name=...> child, that no option reader asked for while
+  // the element ran, naming the option meant when one is close.
+  void _WarnAboutUnreadOptions(DRUVXMLNode* element, bool optionChildren);
+  // The option nearest to the name among those the element read, else
+  // among all options: null when none is close enough to be meant.
+  const char* _FindOptionMeant(DRUVXMLNode* element, const char* name);
+  // An attribute that a command reads for itself (not an option: the name
+  // of set option and print option), recorded as read.
+  const char* _ReadAttribute(DRUVXMLNode* element, const char* name);
   void _DownloadCommand(int& error, DRUVXMLNode* element);
   void _DownloadCommandBuild(int& error, DRUVXMLNode* element);
   void _DownloadCommandCheck(int& error, DRUVXMLNode* element);
@@ -343,6 +372,12 @@ class VORNInterpreter {
   // innermost, as (device, file number): a file is the same whatever path
   // names it.
   std::vector<std::pair<unsigned long long, unsigned long long>> openScripts_;
+  // The folders of the scripts being evaluated, innermost last ("" for the
+  // working directory): input files are looked for beside their script.
+  std::vector<std::string> scriptFolders_;
+  // The names that the option readers asked of each element, while the
+  // command of the element runs (_WarnAboutUnreadOptions).
+  std::vector<std::pair<const DRUVXMLNode*, const char*>> optionsRead_;
   // The keys of the warnings already written (IsFirstWarning).
   std::unordered_set<std::string> warned_;
 

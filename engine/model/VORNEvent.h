@@ -94,6 +94,15 @@ class VORNEvent : public VORNBaseVariable {
   void SetValue(int value) { value_ = value; }
   int GetLocalReferenceCount() const { return localReferenceCount_; }
   void SetLocalReferenceCount(int count) { localReferenceCount_ = count; }
+  // Where the definition of a gate was read: the file (kept by the model;
+  // null when unknown) and the line of its element (0 when unknown, as for
+  // the gates that the rewriting makes).
+  const char* GetDefinitionFile() const { return definitionFile_; }
+  int GetDefinitionLine() const { return definitionLine_; }
+  void SetDefinitionPlace(const char* file, int line) {
+    definitionFile_ = file;
+    definitionLine_ = line;
+  }
   bool IsSingleton() const { return singleton_; }
   void SetSingleton(bool singleton) { singleton_ = singleton; }
   // The sample measure of sensitivity analysis; null until created.
@@ -148,4 +157,6 @@ class VORNEvent : public VORNBaseVariable {
   int value_ = VALUE_FALSE;
   int localReferenceCount_ = 0;
   bool singleton_ = false;
+  int definitionLine_ = 0;
+  const char* definitionFile_ = nullptr;  // not owned; kept by the model
 };

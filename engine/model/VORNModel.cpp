@@ -152,6 +152,17 @@ void VORNModel::SetFormat(const char* name) {
   format_ = copy;
 }
 
+// ---- Files read --------------------------------------------------------------------------
+
+// A handful of files per model: a search along the list is enough.
+const char* VORNModel::KeepFileName(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const std::string& kept : fileNames_) {
+    if (kept == name) return kept.c_str();
+  }
+  return fileNames_.emplace_back(name).c_str();
+}
+
 // ---- Gates -------------------------------------------------------------------------------
 
 VORNGate* VORNModel::NewConstant(bool value) {

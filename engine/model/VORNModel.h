@@ -23,6 +23,8 @@
 //
 // Counted as "VORNModel".
 
+#include <list>
+#include <string>
 #include <vector>
 
 #include "support/core/DRUVContainer.h"
@@ -91,6 +93,12 @@ class VORNModel {
   const char* GetFormat() const { return format_; }
   // Stores a copy.
   void SetFormat(const char* name);
+
+  // ---- Files read ------------------------------------------------------------------
+  // A copy of the name of a file the model was read from, kept as long as
+  // the model, for the events to say where they were defined; the same
+  // copy for the same name.
+  const char* KeepFileName(const char* name);
 
   // ---- Gates (see VORNGate) ------------------------------------------------------
   VORNGate* NewConstant(bool value);
@@ -202,4 +210,5 @@ class VORNModel {
   bool repeatedNames_ = false;                      // two events ever shared a name
   DRUVAVLTree* ccfGroups_ = nullptr;                // owned, with its groups
   char* format_ = nullptr;                          // owned raw string
+  std::list<std::string> fileNames_;                // KeepFileName; stable addresses
 };

@@ -180,8 +180,18 @@ void VORNParser::DownloadModel(int& error, const char* path, VORNModel* model) {
     _RaiseError(error, kUnableToOpenFile, path, nullptr);
     return;
   }
-  DownloadModel(error, file, model);
+  // The file's syntax errors and the reader's alerts name it: a script that
+  // loads several models shows which one failed.
+  auto* document = new DRUVXMLDocument();
+  {
+    DRUVXMLParser reader;
+    reader.SetInputFileName(path);
+    reader.SetErrorStream(GetErrorStream());
+    reader.ParseFile(document, file);
+  }
   std::fclose(file);
+  DownloadModel(error, document, path, model);
+  delete document;
 }
 
 void VORNParser::DownloadModel(int& error, FILE* file, VORNModel* model) {
@@ -193,6 +203,15 @@ void VORNParser::DownloadModel(int& error, FILE* file, VORNModel* model) {
 
 void VORNParser::DownloadModel(int& error, DRUVXMLDocument* document, VORNModel* model) {
   _DownloadModel(error, document, model);
+}
+
+void VORNParser::DownloadModel(int& error, DRUVXMLDocument* document, const char* fileName,
+                               VORNModel* model) {
+  std::string previous = GetInputFileName() != nullptr ? GetInputFileName() : "";
+  bool hadName = GetInputFileName() != nullptr;
+  SetInputFileName(fileName);
+  _DownloadModel(error, document, model);
+  SetInputFileName(hadName ? previous.c_str() : nullptr);
 }
 
 void VORNParser::_DownloadModel(int& error, DRUVXMLDocument* document, VORNModel* model) {
@@ -209,6 +228,7 @@ void VORNParser::_DownloadModel(int& error, DRUVXMLDocument* document, VORNModel
     return;
   }
   if (root->IsNodeOfName(kFormatRoot)) model->SetFormat(kFormatRoot);
+  definitionFile_ = model->KeepFileName(GetInputFileName());
   // The names that the fault trees and components declare are listed first:
   // a reference may come before the definition it names.
   resolver_->Declare(root);
@@ -327,7 +347,10 @@ void VORNParser::_DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNMode
       defined = true;
       VORNGate* gate = nullptr;
       _DownloadGate(error, child, model, gate);
-      if (gate != nullptr) event->SetDefinition(gate);
+      if (gate != nullptr) {
+        event->SetDefinition(gate);
+        event->SetDefinitionPlace(definitionFile_, node->GetLineNumber());
+      }
     } else if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) event->SetAttribute("label", label);

@@ -110,12 +110,18 @@ class VORNParser : public DRUVXMLParser {
   // Reads the model file at path into the model (the file is closed
   // afterwards). Fails with "No file name" for a null path and with
   // "Unable to open file PATH" when it cannot be opened or is a folder.
+  // Its syntax errors and the alerts of its reading name the file.
   void DownloadModel(int& error, const char* path, VORNModel* model);
   // Reads an open file (left open). A file with an XML syntax error reads as
   // an empty document, which fails for want of a root.
   void DownloadModel(int& error, FILE* file, VORNModel* model);
   // Reads a document already in memory (not owned).
   void DownloadModel(int& error, DRUVXMLDocument* document, VORNModel* model);
+  // The same for a document read from the named file: the alerts of the
+  // reading name the file in their header ("ERROR [FILE, line N]:"), and the
+  // gates remember it with the line of their definition.
+  void DownloadModel(int& error, DRUVXMLDocument* document, const char* fileName,
+                     VORNModel* model);
 
   // Gives every basic event (or event of unknown kind, which becomes a basic
   // event) without distribution its own copy of the distribution element,
@@ -215,4 +221,7 @@ class VORNParser : public DRUVXMLParser {
   // negative) level is never used and is dropped rather than stored, which
   // would size the group's table of factors by the value in the file.
   int maximumFactorLevel_ = 0;
+  // The file of the document being read, as the model keeps it (null when
+  // the document came from no named file): where its gates are defined.
+  const char* definitionFile_ = nullptr;
 };

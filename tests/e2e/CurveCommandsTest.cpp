@@ -186,7 +186,8 @@ std::vector<E2ECase> Cases() {
 
   // One exponential component: CFI = lambda at every date, so its average
   // is lambda, the unreliability 1 - exp(-lambda t) and the PFH the
-  // unconditional intensity lambda exp(-lambda t). first-date is not read.
+  // unconditional intensity lambda exp(-lambda t). first-date is not read,
+  // which a warning says.
   {
     std::string table = "date\tCFI\tCFIavg\tF\tPFH\n";
     for (double t : {0.0, 500.0, 1000.0}) {
@@ -208,6 +209,13 @@ std::vector<E2ECase> Cases() {
                  " print-probability-of-failure-per-hour=\"on\" print-safety-integrity-level=\"on\""
                  " output=\"f.txt\"/></compute>\n"),
          .out = Report(1) + "bye\n",
+         .err = "WARNING [line 5]:\n"
+                "<failure-intensity top-event=\"top\" first-date=\"300\" last-date=\"1000\""
+                " step=\"500\" smooth-curve=\"off\""
+                " print-average-conditional-failure-intensity=\"on\" print-unreliability=\"on\""
+                " print-probability-of-failure-per-hour=\"on\" print-safety-integrity-level=\"on\""
+                " output=\"f.txt\" />\n\n"
+                "Attribute first-date of <failure-intensity> is not read\n\n",
          .produced = {{"f.txt", table + Bands(1e-5, {1000, 0, 0, 0, 0}, average)}}});
   }
   // With the default last date 0 the curve has one point: no table of

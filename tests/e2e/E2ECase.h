@@ -110,6 +110,12 @@ inline std::map<std::string, std::string> ModelAndScript(const std::string& mode
 inline std::string ErrorAt(int line, const std::string& element, const std::string& message) {
   return "ERROR [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
 }
+// The same for an element of the model reader's file: the file is named.
+inline std::string ErrorAt(const std::string& file, int line, const std::string& element,
+                           const std::string& message) {
+  return "ERROR [" + file + ", line " + std::to_string(line) + "]:\n" + element + "\n\n" +
+         message + "\n";
+}
 inline std::string Error(const std::string& message) {
   return "ERROR :\n" + message + "\n";
 }

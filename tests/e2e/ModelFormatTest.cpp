@@ -184,7 +184,7 @@ std::vector<E2ECase> Cases() {
       {.name = "AnIffOfThreeStopsTheLoad",
        .files = ModelAndScript(iffOfThree, "  <build><minimal-cutsets top-event=\"top\"/></build>\n"),
        .out = "bye\n",
-       .err = ErrorAt(4,
+       .err = ErrorAt("m.xml", 4,
                       "<iff >\n  <basic-event name=\"a\" />\n  <basic-event name=\"b\" />\n"
                       "  <basic-event name=\"c\" />\n</iff>",
                       "Wrong number of children: \"iff\" takes exactly two formulas"),
@@ -196,7 +196,7 @@ std::vector<E2ECase> Cases() {
       {.name = "APrivateGateNamedFromOutsideStopsTheLoad",
        .files = ModelAndScript(privateByName, "  <build><minimal-cutsets top-event=\"top\"/></build>\n"),
        .out = "bye\n",
-       .err = ErrorAt(7, "<gate name=\"lost\" />",
+       .err = ErrorAt("m.xml", 7, "<gate name=\"lost\" />",
                       "Event lost is private to plant.supply: refer to it here by its path "
                       "plant.supply.lost"),
        .status = 1});

@@ -53,7 +53,9 @@ const std::string kNotFlat =
     "</open-psa>\n";
 
 std::vector<E2ECase> Cases() {
-  const std::string notFlat = "ERROR :\nThe current version handles flat formulas only (G)\n\n";
+  // G is defined on line 4 of m.xml.
+  const std::string notFlat =
+      "ERROR [m.xml, line 4]:\nThe current version handles flat formulas only (G)\n\n";
   std::vector<E2ECase> cases = {
       // The fixture's comments say what each part of the tree becomes.
       {.name = "NormalizeThenPrintModel",

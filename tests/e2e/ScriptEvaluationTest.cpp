@@ -19,7 +19,7 @@ using vorntest::ScratchDirectory;
 
 const std::string& kHead = vorntest::kXmlHead;
 const std::string kVersion = "VORN: an Open-PSA Fault Tree engine\nversion 1.1\n";
-const std::string kNoRoot = "ERROR :\nNo root element \"open-psa\".\n\n";
+const std::string kNoRoot = "No root element \"open-psa\".\n\n";
 
 // The set command that print option writes for one option.
 std::string OptionBlock(const std::string& name, const std::string& value) {
@@ -28,7 +28,6 @@ std::string OptionBlock(const std::string& name, const std::string& value) {
 
 std::vector<E2ECase> Cases() {
   return {
-      {.name = "NoArgument", .arguments = {}, .out = "bye\n"},
       {.name = "VersionForms",
        .arguments = {"--version", "-h", "--help"},
        .out = kVersion + kVersion + kVersion + "bye\n"},
@@ -70,10 +69,12 @@ std::vector<E2ECase> Cases() {
               "Not a valid command\n",
        .status = 1,
        .absent = {"after.xml"}},
+      // The file opened with "vorn": a script, which fails with its syntax
+      // error alone, not taken for a model.
       {.name = "SyntaxErrorLeavesAnEmptyDocument",
        .files = {{"s.xml", kHead + "<vorn>\n  <set>< option/></set>\n</vorn>\n"}},
        .out = "bye\n",
-       .err = "SYNTAX ERROR [line 3]:\nIll formed tag name\n\n" + kNoRoot,
+       .err = "SYNTAX ERROR [s.xml, line 3]:\nIll formed tag name\n\n",
        .status = 1},
       {.name = "CommentsAreSkippedButTextIsNotACommand",
        .files =
@@ -125,7 +126,7 @@ std::vector<E2ECase> Cases() {
        .files = {{"m.xml", kHead + "<model/>\n"}},
        .arguments = {"m.xml"},
        .out = "bye\n",
-       .err = kNoRoot,
+       .err = "ERROR [m.xml]:\n" + kNoRoot,
        .status = 1},
       {.name = "IncludedScriptSharesTheOptions",
        .files =
@@ -447,6 +448,18 @@ class ScriptEvaluation : public ::testing::TestWithParam<const char*> {
  protected:
   vorntest::fs::path Program() const { return vorntest::BinDirectory() / GetParam(); }
 };
+
+// Without argument the program says how it is called, and nothing fails.
+TEST_P(ScriptEvaluation, NoArgumentWritesTheUsage) {
+  ScratchDirectory work;
+  ProgramResult result = vorntest::RunProgram(Program(), {}, work.Path());
+  EXPECT_EQ(result.out, "bye\n");
+  EXPECT_EQ(result.err, std::string("usage: ") + GetParam() +
+                            " SCRIPT.xml [MORE.xml ...]\n"
+                            "  evaluates each argument in turn: a script, or a model file; stops at\n"
+                            "  the first that fails. --version, --help or -h writes the version.\n");
+  EXPECT_EQ(result.status, 0);
+}
 
 TEST_P(ScriptEvaluation, PrintOptionsListsEveryDefault) {
   ScratchDirectory work;

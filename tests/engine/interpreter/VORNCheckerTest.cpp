@@ -116,12 +116,14 @@ TEST_F(VORNCheckerTest, ReportsEveryGateOfTheConeInPostOrderAndNothingElse) {
   // A house event that was given its constant is a gate like any other.
   Event("h", VORNEvent::HOUSE_EVENT)->SetDefinition(model->NewConstant(true));
   Define("outside", Nand({Ref("top"), Ref("e")}));
+  // A gate read from a file is shown where it was defined.
+  Event("G1")->SetDefinitionPlace(model->KeepFileName("m.xml"), 12);
   Checker()->CheckNormalForm(error, model, model->LookForEvent("top"));
   EXPECT_EQ(error, 1);
   EXPECT_EQ(Errors(),
             "ERROR :\nThe current version handles flat formulas only (G2)\n\n"
             "ERROR :\nThe current version handles flat formulas only (h)\n\n"
-            "ERROR :\nThe current version handles flat formulas only (G1)\n\n");
+            "ERROR [m.xml, line 12]:\nThe current version handles flat formulas only (G1)\n\n");
   EXPECT_TRUE(AllFlagsClear());
 }
 

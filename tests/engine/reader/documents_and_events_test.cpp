@@ -53,6 +53,48 @@ TEST_F(ReaderTest, ReportsMissingAndUnreadableFilesWithoutElement) {
   EXPECT_EQ(Errors(), "ERROR :\nUnable to open file /nonexistent/model.xml\n\n");
 }
 
+// A model read from a named file: its gates keep where they were defined,
+// and its errors name it, syntax errors included; what is reported once the
+// file is read names it no more.
+TEST_F(ReaderTest, AFileReadByNameIsNamedInItsAlertsAndItsGates) {
+  int error = 0;
+  const char* cooling = VORN_FIXTURES_DIR "/reader/cooling.xml";
+  parser->DownloadModel(error, cooling, model);
+  ASSERT_EQ(error, 0) << Errors();
+  EXPECT_STREQ(Event("top")->GetDefinitionFile(), cooling);
+  EXPECT_EQ(Event("top")->GetDefinitionLine(), 5);
+  EXPECT_EQ(Event("trains")->GetDefinitionLine(), 16);
+  EXPECT_EQ(Event("trains")->GetDefinitionFile(), Event("top")->GetDefinitionFile());
+  EXPECT_EQ(Event("pump-1")->GetDefinitionLine(), 0);
+
+  std::string path = testing::TempDir() + "reader-named.xml";
+  const struct {
+    std::string text;
+    std::string errors;
+  } cases[] = {
+      {Document("<define-gate name=\"G\">\n<basic-event name=\"a\"/>\n</define-gate>\n<bogus/>"),
+       "ERROR [" + path + ", line 6]:\n<bogus />\n\nUnknown construct.\n\n"},
+      {"<?xml version=\"1.0\"?>\n<model/>\n", "ERROR [" + path + "]:\nNo root element \"open-psa\".\n\n"},
+      {Document("<define-gate name=\"G\">"),
+       "SYNTAX ERROR [" + path + ", line 4]:\nOpen and close tags do not correspond\n\n"
+       "ERROR [" + path + "]:\nNo root element \"open-psa\".\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(c.text.c_str(), file);
+    std::fclose(file);
+    error = 0;
+    parser->DownloadModel(error, path.c_str(), model);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(Errors(), c.errors);
+  }
+  std::remove(path.c_str());
+  parser->RaiseError("After", nullptr);
+  EXPECT_EQ(Errors(), "ERROR :\nAfter\n");
+}
+
 TEST_F(ReaderTest, FileWithSyntaxErrorFailsForWantOfRoot) {
   testing::internal::CaptureStderr();  // the XML reader's own syntax error
   int error = LoadText("<?xml version=\"1.0\"?>\n<open-psa>\n<define-gate name=\"G\">\n</open-psa>\n");
