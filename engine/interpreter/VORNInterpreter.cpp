@@ -228,8 +228,10 @@ void VORNInterpreter::DownloadCommandScript(int& error, const char* path) {
     return;
   }
   if (identified) openScripts_.push_back(identity);
+  // The folder of the script, for the inputs it names ("" for the working
+  // directory, "/" for the root).
   const char* slash = std::strrchr(path, '/');
-  scriptFolders_.emplace_back(path, slash != nullptr ? slash - path : 0);
+  scriptFolders_.emplace_back(path, slash == nullptr ? 0 : slash == path ? 1 : slash - path);
   _DownloadCommandScriptFile(error, file, path);
   scriptFolders_.pop_back();
   if (identified) openScripts_.pop_back();
@@ -957,6 +959,9 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
   _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
   if (handle == nullptr) return;
   if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) {
+    // The dates of the curve stand for the mission time, which a script
+    // computing both forms may give too: it is taken as read, unused.
+    _FindOptionText(error, element, VORNOptionCenter::MISSION_TIME);
     _DownloadCommandComputeProbabilityCurve(error, element, handle);
     return;
   }
@@ -1269,7 +1274,7 @@ bool VORNInterpreter::_DownloadOptionInChildren(int& error, DRUVXMLNode* element
 // The text of an option given on the element: its attribute, else the
 // "value" of its first option child of that name; null when neither.
 const char* VORNInterpreter::_FindOptionText(int& error, DRUVXMLNode* element, const char* name) {
-  optionsRead_.emplace_back(element, name);
+  optionsRead_.push_back({element, name, false});
   const char* text = element->GetAttributeValue(name);
   if (text == nullptr) _DownloadOptionInChildren(error, element, name, text);
   return text;
@@ -1457,7 +1462,7 @@ void VORNInterpreter::_CloseOutputStream(int& error, DRUVStream*& stream) {
 // ---- Options not read --------------------------------------------------------------
 
 const char* VORNInterpreter::_ReadAttribute(DRUVXMLNode* element, const char* name) {
-  optionsRead_.emplace_back(element, name);
+  optionsRead_.push_back({element, name, true});
   return element->GetAttributeValue(name);
 }
 
@@ -1468,7 +1473,7 @@ void VORNInterpreter::_RunCommand(int& error, CommandOperation run, DRUVXMLNode*
   // complete run tells what the element carries in vain.
   if (error == 0) _WarnAboutUnreadOptions(element, optionChildren);
   optionsRead_.erase(std::remove_if(optionsRead_.begin(), optionsRead_.end(),
-                                    [element](const auto& read) { return read.first == element; }),
+                                    [element](const OptionRead& read) { return read.element == element; }),
                      optionsRead_.end());
 }
 
@@ -1478,29 +1483,39 @@ void VORNInterpreter::_RunCommand(int& error, CommandOperation run, DRUVXMLNode*
 // meant for something and missed it.
 void VORNInterpreter::_WarnAboutUnreadOptions(DRUVXMLNode* element, bool optionChildren) {
   if (!element->IsNode()) return;
-  auto isRead = [this, element](const char* name) {
-    for (const auto& [node, read] : optionsRead_) {
-      if (node == element && DRUVRawString::IsEqual(read, name)) return true;
+  // 0 when the element did not read the name, 1 when it read it as an
+  // attribute only, 2 when it read it as an option (attribute or child).
+  auto howRead = [this, element](const char* name) {
+    int how = 0;
+    for (const OptionRead& read : optionsRead_) {
+      if (read.element == element && DRUVRawString::IsEqual(read.name, name)) {
+        how = std::max(how, read.attributeOnly ? 1 : 2);
+      }
     }
-    return false;
+    return how;
   };
   std::string tag = std::string("<") + element->GetName() + ">";
-  auto warn = [&](const char* kind, const char* name, DRUVXMLNode* node) {
+  auto warn = [&](const char* kind, const char* name, DRUVXMLNode* node, bool asAttribute) {
     std::string text = std::string(kind) + " " + name + " of " + tag + " is not read";
-    if (const char* meant = _FindOptionMeant(element, name)) {
+    if (asAttribute) {
+      text += std::string(" (only the attribute ") + name + " is)";
+    } else if (const char* meant = _FindOptionMeant(element, name)) {
       text += std::string(" (did you mean ") + meant + "?)";
     }
     RaiseWarning((text + "\n").c_str(), node);
   };
   for (DRUVXMLAttribute* attribute = element->GetFirstAttribute(); attribute != nullptr;
        attribute = attribute->GetNextAttribute()) {
-    if (!isRead(attribute->GetName())) warn("Attribute", attribute->GetName(), element);
+    if (howRead(attribute->GetName()) == 0) {
+      warn("Attribute", attribute->GetName(), element, false);
+    }
   }
   for (DRUVXMLNode* child = optionChildren ? element->GetFirstChild() : nullptr; child != nullptr;
        child = child->GetNextSibling()) {
     if (!child->IsNodeOfName("option")) continue;
     const char* name = child->GetAttributeValue("name");
-    if (name != nullptr && !isRead(name)) warn("Option", name, child);
+    int how = name != nullptr ? howRead(name) : 2;
+    if (how < 2) warn("Option", name, child, how == 1);
   }
 }
 
@@ -1517,8 +1532,8 @@ const char* VORNInterpreter::_FindOptionMeant(DRUVXMLNode* element, const char* 
       bestDistance = distance;
     }
   };
-  for (const auto& [node, read] : optionsRead_) {
-    if (node == element) consider(read);
+  for (const OptionRead& read : optionsRead_) {
+    if (read.element == element) consider(read.name);
   }
   if (best != nullptr) return best;
   DRUVCursor* cursor = optionCenter_->NewCursorOnOptions();

@@ -190,8 +190,9 @@ class VORNInterpreter {
   // The option nearest to the name among those the element read, else
   // among all options: null when none is close enough to be meant.
   const char* _FindOptionMeant(DRUVXMLNode* element, const char* name);
-  // An attribute that a command reads for itself (not an option: the name
-  // of set option and print option), recorded as read.
+  // An attribute that a command reads for itself, not as an option (the
+  // name of set option and print option, the mission time of the model
+  // tables), recorded as read: an option child of that name is not.
   const char* _ReadAttribute(DRUVXMLNode* element, const char* name);
   void _DownloadCommand(int& error, DRUVXMLNode* element);
   void _DownloadCommandBuild(int& error, DRUVXMLNode* element);
@@ -376,8 +377,14 @@ class VORNInterpreter {
   // working directory): input files are looked for beside their script.
   std::vector<std::string> scriptFolders_;
   // The names that the option readers asked of each element, while the
-  // command of the element runs (_WarnAboutUnreadOptions).
-  std::vector<std::pair<const DRUVXMLNode*, const char*>> optionsRead_;
+  // command of the element runs (_WarnAboutUnreadOptions); attributeOnly
+  // for a name read as an attribute and never as an option child.
+  struct OptionRead {
+    const DRUVXMLNode* element;
+    const char* name;
+    bool attributeOnly;
+  };
+  std::vector<OptionRead> optionsRead_;
   // The keys of the warnings already written (IsFirstWarning).
   std::unordered_set<std::string> warned_;
 

@@ -161,6 +161,9 @@ std::vector<E2ECase> Cases() {
            "    <probabilities-of-basic-events output=\"p.txt\"/>\n"
            "  </compute>\n"),
        .out = "bye\n",
+       .err = "WARNING [line 6]:\n<option name=\"mission-time\" value=\"7\" />\n\n"
+              "Option mission-time of <values-of-parameters> is not read (only the attribute "
+              "mission-time is)\n\n",
        .produced = {{"v.txt",
                      "value\ta\t0\t7\n"
                      "value\tflag\t0\t1\n"

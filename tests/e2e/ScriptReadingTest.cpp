@@ -97,6 +97,14 @@ std::vector<E2ECase> Cases() {
                       "</print>",
                       "Attribute mode of <print> is not read"),
        .produced = {{"o.xml", OptionBlock("mode", "write")}}},
+      // The dates of a curve stand for the mission time: given beside them,
+      // it is no mistake.
+      {.name = "MissionTimeBesideTheCurveDatesIsNoMistake",
+       .files = ModelAndScript(kModel, kBuild +
+                                           "  <compute><probability top-event=\"top\" "
+                                           "mission-time=\"8760\" last-date=\"0\" "
+                                           "output=\"c.txt\"/></compute>\n"),
+       .out = kReport + "bye\n"},
       // A command stopped by an error has not read everything: no warning.
       {.name = "NoWarningAfterAnError",
        .files = {{"s.xml", Script("", "  <compute><probability top-event=\"nope\" "
