@@ -1586,7 +1586,9 @@ void VORNInterpreter::_WarnArithmetic(double t,
   };
   for (VORNStochasticVariable* parameter : parameters) {
     auto* definition = static_cast<VORNStochasticExpression*>(parameter->GetDefinition());
-    if (definition != nullptr) inspect(definition, "The value of " + Described("parameter", parameter));
+    if (definition != nullptr) {
+      inspect(definition, "The value of " + Described("parameter", parameter));
+    }
   }
   if (events != nullptr) {
     for (VORNEvent* event : *events) {

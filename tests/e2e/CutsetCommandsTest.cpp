@@ -782,7 +782,9 @@ TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
   for (int i = 0; i < kEvents; ++i) names.push_back("e" + std::to_string(i));
   std::sort(names.begin(), names.end());
   std::string lines;
-  for (int i = 0; i < 30; ++i) lines += "Undefined basic event " + names[i] + ": its probability is taken as 0\n";
+  for (int i = 0; i < 30; ++i) {
+    lines += "Undefined basic event " + names[i] + ": its probability is taken as 0\n";
+  }
   lines += "... and " + std::to_string(kEvents - 30) + " more undefined names\n";
   EXPECT_EQ(result.err, vorntest::Warning(lines));
   EXPECT_EQ(result.status, 0);

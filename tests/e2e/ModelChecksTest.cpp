@@ -76,10 +76,12 @@ const std::string kOutOfRange =
     Model(kOrOfTheEvents, Real("2"), Real("-0.5"),
           "<mul><mission-time/>" + Real("0.2") + "</mul>");
 // Their probabilities at mission time 10 (z: 10 * 0.2).
-const std::string kXOutOfRange = "The probability of basic event x at mission time 10 is 2, outside [0, 1]\n";
+const std::string kXOutOfRange =
+    "The probability of basic event x at mission time 10 is 2, outside [0, 1]\n";
 const std::string kYOutOfRange =
     "The probability of basic event y at mission time 10 is -0.5, outside [0, 1]\n";
-const std::string kZOutOfRange = "The probability of basic event z at mission time 10 is 2, outside [0, 1]\n";
+const std::string kZOutOfRange =
+    "The probability of basic event z at mission time 10 is 2, outside [0, 1]\n";
 
 // top := or(g, k, m, n, y); g := atleast 5 of (x, y, z); k := atmost -1 of
 // (x, y); m := and(); n := or(not(x), nor()).

@@ -59,11 +59,10 @@ const std::string kNoOrder = "order\t#MCS\ntotal\t0\n";
 
 // The build's warning when a maximum order leaves the top event no cutset.
 std::string AllCutOff(const std::string& order) {
-  return vorntest::WarningAt(4,
-                             "<minimal-cutsets top-event=\"top\" maximum-order=\"" + order + "\" />",
-                             "The cutoff (maximum order " + order +
-                                 ") removed every minimal cutset of top at mission time 0: its "
-                                 "probability reads 0\n");
+  return vorntest::WarningAt(
+      4, "<minimal-cutsets top-event=\"top\" maximum-order=\"" + order + "\" />",
+      "The cutoff (maximum order " + order +
+          ") removed every minimal cutset of top at mission time 0: its probability reads 0\n");
 }
 
 std::vector<E2ECase> Cases() {

@@ -105,7 +105,8 @@ std::map<std::string, std::string> AgeingCurve(const std::string& missionTime) {
       "output=\"c.txt\"/></compute>\n");
 }
 
-const std::string kAgeingReport = "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\n";
+const std::string kAgeingReport =
+    "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\n";
 
 std::vector<E2ECase> Cases() {
   const std::string misspelt = Warning(
