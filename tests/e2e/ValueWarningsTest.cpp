@@ -121,6 +121,24 @@ std::vector<E2ECase> Cases() {
        .out = SupplyReport("0") + SupplyReport("0") + "bye\n",
        .err = misspelt,
        .produced = {{"p.txt", Probability("no-water", 0, 0.001 + 0.01 * 0)}}},
+      // Every kind the completion fills in, named in the model's order:
+      // e (kind never said) becomes a basic event of probability 0, the gate
+      // g and the house event h false. The top event is a alone: 0.1 + 0.
+      {.name = "EveryKindOfUndefinedNameIsNamed",
+       .files = ModelAndScript(
+           kHead +
+               "<open-psa>\n"
+               "  <define-gate name=\"top\"><or><basic-event name=\"a\"/><event name=\"e\"/>"
+               "<gate name=\"g\"/><house-event name=\"h\"/></or></define-gate>\n"
+               "  <define-basic-event name=\"a\"><float value=\"0.1\"/></define-basic-event>\n"
+               "</open-psa>\n",
+           "  <build><minimal-cutsets top-event=\"top\"/></build>\n"
+           "  <compute><probability top-event=\"top\" output=\"p.txt\"/></compute>\n"),
+       .out = "Top-Event top\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .err = Warning("Undefined basic event e: its probability is taken as 0\n"
+                      "Undefined gate g: taken as false\n"
+                      "Undefined house event h: taken as false\n"),
+       .produced = {{"p.txt", Probability("top", 0, 0.1 + 0)}}},
       // The same names in the model check are errors.
       {.name = "CheckModelStaysTheStrictForm",
        .files = ModelAndScript(kMisspelt, "  <check><model/></check>\n"),
