@@ -122,6 +122,13 @@ void VORNChecker::CheckBasicEventDefinitions(int& error, VORNModel* model) {
   });
 }
 
+// The same probabilities as the model check reports, at the same date.
+void VORNChecker::CheckBasicEvents(int& error, VORNModel* model) {
+  CheckBasicEventDefinitions(error, model);
+  double t = interpreter_->GetOptionCenter()->GetRealOption(VORNOptionCenter::MISSION_TIME);
+  CheckProbabilities(error, model, t);
+}
+
 void VORNChecker::CheckHouseEventDefinitions(int& error, VORNModel* model) {
   model->ForEachEvent([&](VORNEvent* event) {
     if (event->GetType() == VORNEvent::HOUSE_EVENT && event->GetDefinition() == nullptr) {

@@ -17,6 +17,8 @@
 //   basic events  an event of unknown kind or a basic event without
 //                 probability distribution:
 //                   "Undefined basic event NAME"
+//                 then, as in the model check, the probabilities at the
+//                 option center's "mission-time" (CheckBasicEvents)
 //   house events  a house event without constant:
 //                   "Undefined house event NAME"
 //   parameters    a parameter without definition:
@@ -55,6 +57,9 @@ class VORNChecker {
 
   void CheckGateDefinitions(int& error, VORNModel* model);
   void CheckBasicEventDefinitions(int& error, VORNModel* model);
+  // CheckBasicEventDefinitions, then CheckProbabilities at the option
+  // center's "mission-time": what the check command's "basic-events" runs.
+  void CheckBasicEvents(int& error, VORNModel* model);
   void CheckHouseEventDefinitions(int& error, VORNModel* model);
   void CheckParameterDefinitions(int& error, VORNModel* model);
   void CheckEventDefinitions(int& error, VORNModel* model);

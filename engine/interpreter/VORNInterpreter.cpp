@@ -18,11 +18,13 @@
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNSystemBuilder.h"
 #include "engine/mcs/VORNVariable.h"
+#include "engine/mcs/VORNWalkObserver.h"
 #include "engine/mcs/VORNWalker.h"
 #include "engine/model/VORNBaseVariable.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNModel.h"
 #include "engine/model/VORNStochasticExpression.h"
+#include "engine/model/VORNStochasticModel.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "engine/printer/VORNPrinter.h"
 #include "engine/reader/VORNParser.h"
@@ -57,6 +59,13 @@ const char* const kClassName = "VORNInterpreter";
 // Longest formatted error text; a longer one is cut.
 constexpr int kMessageLength = 1023;
 
+// A real as the messages write it.
+std::string Number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 // The check of each child of a check command.
 struct CheckCommand {
   const char* name;
@@ -66,7 +75,7 @@ const CheckCommand kCheckCommands[] = {
     {"model", &VORNChecker::CheckModel},
     {"events", &VORNChecker::CheckEventDefinitions},
     {"gates", &VORNChecker::CheckGateDefinitions},
-    {"basic-events", &VORNChecker::CheckBasicEventDefinitions},
+    {"basic-events", &VORNChecker::CheckBasicEvents},
     {"house-events", &VORNChecker::CheckHouseEventDefinitions},
     {"parameters", &VORNChecker::CheckParameterDefinitions},
     {"top-event", &VORNChecker::CheckTopEventUniqueness},
@@ -445,7 +454,9 @@ void VORNInterpreter::_DownloadCommandBuildSystem(int& error, DRUVXMLNode* eleme
   const char* systemHandle = nullptr;
   _DownloadStringOption(error, element, VORNOptionCenter::SYSTEM_HANDLE, systemHandle);
   if (systemHandle == nullptr) return;
-  rewriter_->Normalize(error, model_, top, true);
+  std::vector<VORNModel::UndefinedName> completed;
+  rewriter_->Normalize(error, model_, top, true, &completed);
+  _WarnUndefinedNames(completed, true);
   rewriter_->DetectModules(error, model_, top);
   Trace("Modules detected\n");
   rewriter_->GroupChildren(error, model_, top);
@@ -474,7 +485,9 @@ void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNod
   _DownloadOptionCutoff(error, element, cutoff);
   if (cutoff == nullptr) return;
   if (error == 0) {
-    rewriter_->Normalize(error, model_, top, false);
+    std::vector<VORNModel::UndefinedName> completed;
+    rewriter_->Normalize(error, model_, top, false, &completed);
+    _WarnUndefinedNames(completed, true);
     rewriter_->GroupChildren(error, model_, top);
     rewriter_->DetectModules(error, model_, top);
     checker_->CheckDefinitions(error, model_);
@@ -502,10 +515,43 @@ void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNod
         RaiseError("System and MCS handles cannot be the same.\n", nullptr);
       } else {
         _BuildMinimalCutsets(error, top, systemHandle, mcsHandle, missionTime, cutoff);
+        if (error == 0) _WarnTruncatedBuild(top, mcsHandle, missionTime, cutoff, element);
       }
     }
   }
   delete cutoff;
+}
+
+// A top event that is false has no cutset whatever the cutoff: only a search
+// that the cutoff cut short, or a module expansion that dropped every
+// cutset, says that the cutoff removed them.
+void VORNInterpreter::_WarnTruncatedBuild(VORNEvent* top, const char* mcsHandle,
+                                          double missionTime, VORNCutoff* cutoff,
+                                          DRUVXMLNode* element) {
+  std::string key = top->GetName();
+  key += "\n";
+  key += mcsHandle;
+  double minimum = cutoff->GetMinimumProbability();
+  if (build_.basicEvents > 0 && build_.allZero && minimum > 0) {
+    zeroDateBuilds_[key] = {missionTime, minimum};
+  } else {
+    zeroDateBuilds_.erase(key);
+  }
+  VORNHandle* handle = top->GetHandle(mcsHandle);
+  VORNMCSNode* root = handle != nullptr ? handle->GetMCSSet()->GetRootNode() : nullptr;
+  bool empty = root == nullptr || (!root->IsInternal() && !root->IsMinimalCutsetLeaf());
+  if (!empty || (build_.truncations == 0 && !build_.expansionEmptied)) return;
+  // The limits in force only: an unlimited order is not worth a word.
+  std::string limits;
+  if (minimum > 0) limits = "minimum probability " + Number(minimum);
+  if (cutoff->GetMaximumOrder() != VORNCutoff::UNLIMITED_ORDER) {
+    if (!limits.empty()) limits += ", ";
+    limits += "maximum order " + std::to_string(cutoff->GetMaximumOrder());
+  }
+  std::string text = "The cutoff (" + limits + ") removed every minimal cutset of ";
+  text += top->GetName();
+  text += " at mission time " + Number(missionTime) + ": its probability reads 0\n";
+  RaiseWarning(text.c_str(), element);
 }
 
 void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const char* systemHandle,
@@ -514,9 +560,12 @@ void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const cha
   SetTraceFile(stdout);
   auto* timer = new DRUVTimer();
   timer->Start();
+  build_ = BuildRecord();
+  model_->GetStochasticModel()->ClearArithmeticNotes();
   _ComputeValuesOfParameters(missionTime);
   model_->ResetRandomDeviatesOfModel();
   model_->ComputeProbabilitiesOfBasicEvents(missionTime);
+  _WarnArithmeticOfModel(missionTime, true);
   int size = mcsManager_->GetSizeOfEntryTable();
   if (size < 1) size = 1;
   while (model_->GetNumberOfEvents() >= size && size <= (1 << 29)) size *= 2;
@@ -579,7 +628,13 @@ void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const cha
       keptTree = kept->GetMCSSet()->TakeRootNode(mcsManager_->NewUndevelopedLeaf());
     }
     _BuildMinimalCutsets(error, top, system, mcsHandle, cutoff);
+    VORNMCSNode* found = top->GetHandle(mcsHandle)->GetMCSSet()->GetRootNode();
+    bool foundAny = found != nullptr && (found->IsInternal() || found->IsMinimalCutsetLeaf());
     walker_->ExpandMinimalCutsets(top, system, mcsHandle, cutoff);
+    VORNMCSNode* expanded = top->GetHandle(mcsHandle)->GetMCSSet()->GetRootNode();
+    build_.expansionEmptied =
+        foundAny && (expanded == nullptr ||
+                     (!expanded->IsInternal() && !expanded->IsMinimalCutsetLeaf()));
     if (keptTree != nullptr) {
       walker_->AddMinimalCutsets(keptTree, kept->GetMCSSet()->GetRootNode());
       kept->GetMCSSet()->SetRootNode(keptTree);
@@ -603,6 +658,17 @@ void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const cha
 void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* event, VORNSystem* system,
                                            const char* mcsHandle, VORNCutoff* cutoff) {
   systemBuilder_->LoadProbabilities(model_, system, model_->GetMissionTime());
+  // The probabilities the search is about to compare with the cutoff, as
+  // computed (not clamped).
+  for (int i = 0; i < system->GetNumberOfVariables(); ++i) {
+    VORNVariable* variable = system->GetVariable(i);
+    VORNEvent* input = variable->IsInputVariable() ? variable->GetEvent() : nullptr;
+    if (input == nullptr || input->GetType() != VORNEvent::BASIC_EVENT) continue;
+    double p = input->GetProbability();
+    ++build_.basicEvents;
+    if (p != 0) build_.allZero = false;
+    if (!(p >= 0 && p <= 1)) _WarnProbabilityOutOfRange(input, model_->GetMissionTime(), p);
+  }
   VORNHandle* handle = event->GetHandle(mcsHandle);
   if (handle != nullptr && handle->GetType() != VORNHandle::MINIMAL_CUTSETS) {
     event->DeleteHandle(mcsHandle);
@@ -613,6 +679,8 @@ void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* event, VORNSys
     handle = event->NewHandle(mcsHandle, set);
   }
   walker_->BuildMinimalCutsetTree(system, cutoff, handle->GetMCSSet());
+  VORNWalkObserver* observer = walker_->GetObserver();
+  build_.truncations += observer->GetNumberOfCutoffs() + observer->GetNumberOfCutoffAssignments();
 }
 
 void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {
@@ -664,7 +732,9 @@ void VORNInterpreter::_DownloadCommandNormalize(int& error, DRUVXMLNode* element
   VORNEvent* top = nullptr;
   _DownloadOptionTopEvent(error, element, top);
   if (top == nullptr) return;
-  rewriter_->Normalize(error, model_, top, false);
+  std::vector<VORNModel::UndefinedName> completed;
+  rewriter_->Normalize(error, model_, top, false, &completed);
+  _WarnUndefinedNames(completed, true);
 }
 
 void VORNInterpreter::_DownloadCommandPrint(int& error, DRUVXMLNode* element) {
@@ -819,7 +889,17 @@ void VORNInterpreter::_DownloadCommandComputeValuesOfParameters(int& error,
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
+  std::vector<VORNModel::UndefinedName> undefined;
+  model_->CollectUndefinedNames(undefined);
+  undefined.erase(std::remove_if(undefined.begin(), undefined.end(),
+                                 [](const VORNModel::UndefinedName& name) {
+                                   return name.kind != VORNModel::UNDEFINED_PARAMETER;
+                                 }),
+                  undefined.end());
+  _WarnUndefinedNames(undefined, false);
+  model_->GetStochasticModel()->ClearArithmeticNotes();
   _ComputeValuesOfParameters(t);
+  _WarnArithmeticOfModel(t, false);
   printer_->PrintValuesOfParameters(model_, t, stream);
   _CloseOutputStream(error, stream);
 }
@@ -834,9 +914,14 @@ void VORNInterpreter::_DownloadCommandComputeProbabilitiesOfBasicEvents(int& err
   if (stream == nullptr) return;
   // The distributions take their deviates at central values too, and their
   // parameters are computed again on the way, each after those it uses.
+  std::vector<VORNModel::UndefinedName> undefined;
+  model_->CollectUndefinedNames(undefined);
+  _WarnUndefinedNames(undefined, false);
+  model_->GetStochasticModel()->ClearArithmeticNotes();
   _ComputeValuesOfParameters(t);
   model_->ResetRandomDeviatesOfModel();
   model_->ComputeProbabilitiesOfBasicEvents(t);
+  _WarnArithmeticOfModel(t, true);
   printer_->PrintProbabilitiesOfBasicEvents(model_, t, stream);
   _CloseOutputStream(error, stream);
 }
@@ -971,6 +1056,7 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
+  _CheckValuesOfHandle(handle, t);
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeTopEventProbability(t);
   printer_->PrintTopEventProbability(handle->GetTopEvent(), handle, t, stream);
@@ -983,6 +1069,7 @@ void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
   DRUVStream* stream = nullptr;
   double t = 0;
   if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, &t, handle, stream)) return;
+  _CheckValuesOfHandle(handle, t);
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeImportanceFactorsOfBasicEvents(t);
   _DownloadPrintFlags(error, element, kImportanceFlagOptions, kImportanceFlags,
@@ -1023,6 +1110,7 @@ void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode
     printer_->SetNumberOfBins(bins);
     bool withParameters = printer_->GetFlag(VORNPrinter::PARAMETER_SENSITIVITY);
     bool withBasicEvents = printer_->GetFlag(VORNPrinter::BASIC_EVENT_SENSITIVITY);
+    _CheckValuesOfHandle(handle, t);
     handle->PerformSensitivityAnalysisOnTopEventProbability(t, tries, randomizer_, quantiles, bins,
                                                             withParameters, withBasicEvents);
     if (withParameters) {
@@ -1088,6 +1176,9 @@ void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXM
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
+  _WarnCurveOfZeroDate(handle, element);
+  _CheckValuesOfHandle(handle, first);
+  _CheckValuesOfHandle(handle, last);
   auto* points = new DRUVCurve();
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeCurveOfTopEventProbability(error, first, last, curve.step, curve.singular,
@@ -1133,6 +1224,9 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
+  _WarnCurveOfZeroDate(handle, element);
+  _CheckValuesOfHandle(handle, 0);
+  _CheckValuesOfHandle(handle, last);
   auto* points = new VORNFailureIntensityCurve();
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeCurveOfTopEventFailureIntensity(error, last, curve.step, curve.singular,
@@ -1164,6 +1258,7 @@ void VORNInterpreter::_DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNod
   DRUVStream* stream = nullptr;
   double t = 0;
   if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, &t, handle, stream)) return;
+  _CheckValuesOfHandle(handle, t);
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeProbabilitiesOfBasicEvents(t);
   _DownloadPrintFlags(error, element, kMinimalCutsetFlagOptions, kMinimalCutsetFlags,
@@ -1545,6 +1640,171 @@ const char* VORNInterpreter::_FindOptionMeant(DRUVXMLNode* element, const char* 
 }
 
 // ---- Errors and trace ------------------------------------------------------------
+
+// ---- Warnings on the values the commands use -----------------------------------------
+
+namespace {
+
+// "basic event NAME (line N)", the line when the model file gave one.
+std::string Described(const char* kind, const VORNBaseVariable* variable) {
+  std::string text = kind;
+  text += " ";
+  text += variable->GetName();
+  if (variable->GetDefinitionLine() > 0) {
+    text += " (line " + std::to_string(variable->GetDefinitionLine()) + ")";
+  }
+  return text;
+}
+
+// Items of a list of the model's objects, for the warnings' walks.
+template <typename T>
+std::vector<T*> ItemsOf(DRUVList* list) {
+  std::vector<T*> items;
+  for (DRUVListCell* cell = list->GetFirstCell(); cell != nullptr; cell = cell->GetNextCell()) {
+    items.push_back(static_cast<T*>(cell->GetItem()));
+  }
+  return items;
+}
+
+}  // namespace
+
+// The key of a name is its line: a name read as probability 1 before the
+// completion and given 0 by it is named twice, once with each value.
+void VORNInterpreter::_WarnUndefinedNames(const std::vector<VORNModel::UndefinedName>& names,
+                                          bool completed) {
+  std::string text;
+  int listed = 0;
+  int more = 0;
+  for (const VORNModel::UndefinedName& name : names) {
+    std::string line;
+    switch (name.kind) {
+      case VORNModel::UNDEFINED_GATE:
+        line = "Undefined gate " + name.name;
+        line += completed ? ": taken as false" : ": its probability is taken as 1";
+        break;
+      case VORNModel::UNDEFINED_BASIC_EVENT:
+        line = "Undefined basic event " + name.name;
+        line += completed ? ": its probability is taken as 0" : ": its probability is taken as 1";
+        break;
+      case VORNModel::UNDEFINED_HOUSE_EVENT:
+        line = "Undefined house event " + name.name;
+        line += completed ? ": taken as false" : ": its probability is taken as 1";
+        break;
+      case VORNModel::UNDEFINED_PARAMETER:
+        line = "Undefined parameter " + name.name + ": its value is taken as 0";
+        break;
+    }
+    if (!IsFirstWarning(line)) continue;
+    if (listed == MAXIMUM_LISTED_NAMES) {
+      ++more;
+      continue;
+    }
+    text += line + "\n";
+    ++listed;
+  }
+  if (more > 0) text += "... and " + std::to_string(more) + " more undefined names\n";
+  if (!text.empty()) RaiseWarning(text.c_str(), nullptr);
+}
+
+// The definitions are evaluated again only when something was noted: the
+// computations themselves pay one test per operation, no more. Evaluating
+// again gives the same values, as the parameters read stored values.
+void VORNInterpreter::_WarnArithmetic(double t,
+                                      const std::vector<VORNStochasticVariable*>& parameters,
+                                      const std::vector<VORNEvent*>* events) {
+  VORNStochasticModel* stochastic = model_->GetStochasticModel();
+  if (stochastic->GetArithmeticNotes() == 0) return;
+  auto inspect = [&](VORNStochasticExpression* expression, const std::string& what) {
+    stochastic->ClearArithmeticNotes();
+    expression->ComputeValue(t, false);
+    int notes = stochastic->GetArithmeticNotes();
+    if ((notes & VORNStochasticModel::TRUNCATING_DIVISION) != 0) {
+      std::string text = what + " comes from a division of two integers that drops the "
+                                "remainder (div(1, 1000) is 0): write one of them as a real\n";
+      if (IsFirstWarning(text)) RaiseWarning(text.c_str(), nullptr);
+    }
+    if ((notes & VORNStochasticModel::BOOLEAN_AS_NUMBER) != 0) {
+      std::string text = what + " uses a Boolean as a number: the operation gives no number "
+                                "and reads as 0\n";
+      if (IsFirstWarning(text)) RaiseWarning(text.c_str(), nullptr);
+    }
+  };
+  for (VORNStochasticVariable* parameter : parameters) {
+    auto* definition = static_cast<VORNStochasticExpression*>(parameter->GetDefinition());
+    if (definition != nullptr) {
+      inspect(definition, "The value of " + Described("parameter", parameter));
+    }
+  }
+  if (events != nullptr) {
+    for (VORNEvent* event : *events) {
+      VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+      if (distribution != nullptr && event->GetDefinition() == nullptr) {
+        inspect(distribution, "The probability of " + Described("basic event", event));
+      }
+    }
+  }
+  stochastic->ClearArithmeticNotes();
+}
+
+void VORNInterpreter::_WarnArithmeticOfModel(double t, bool withEvents) {
+  if (model_->GetStochasticModel()->GetArithmeticNotes() == 0) return;
+  std::vector<VORNStochasticVariable*> parameters;
+  DRUVAVLTreeCursor* cursor = model_->NewCursorOnParameters();
+  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
+    parameters.push_back(static_cast<VORNStochasticVariable*>(cursor->GetItem()));
+  }
+  delete cursor;
+  std::vector<VORNEvent*> events;
+  if (withEvents) model_->ForEachEvent([&events](VORNEvent* event) { events.push_back(event); });
+  _WarnArithmetic(t, parameters, withEvents ? &events : nullptr);
+}
+
+// The text of the model check, so that the warning and the check read alike.
+void VORNInterpreter::_WarnProbabilityOutOfRange(VORNEvent* event, double t, double p) {
+  if (!IsFirstWarning(std::string("probability out of range\n") + event->GetName())) return;
+  std::string text = "The probability of basic event ";
+  text += event->GetName();
+  text += " at mission time " + Number(t) + " is ";
+  text += std::isnan(p) ? std::string("not a number") : Number(p) + ", outside [0, 1]";
+  text += "\n";
+  RaiseWarning(text.c_str(), nullptr);
+}
+
+// The deviates are set to their central values first, as every computation
+// at one date does; a sampling draws them all again afterwards.
+void VORNInterpreter::_CheckValuesOfHandle(VORNHandle* handle, double t) {
+  VORNStochasticModel* stochastic = model_->GetStochasticModel();
+  _ResetRandomDeviatesOfHandle(handle);
+  stochastic->ClearArithmeticNotes();
+  handle->ComputeValuesOfParameters(t);
+  for (DRUVListCell* cell = handle->GetBasicEvents()->GetFirstCell(); cell != nullptr;
+       cell = cell->GetNextCell()) {
+    auto* event = static_cast<VORNEvent*>(cell->GetItem());
+    VORNStochasticExpression* distribution = event->GetProbabilityDistribution();
+    if (distribution == nullptr) continue;
+    double p = distribution->ComputeValue(t, false)->ToDouble();
+    if (!(p >= 0 && p <= 1)) _WarnProbabilityOutOfRange(event, t, p);
+  }
+  if (stochastic->GetArithmeticNotes() == 0) return;
+  std::vector<VORNEvent*> events = ItemsOf<VORNEvent>(handle->GetBasicEvents());
+  _WarnArithmetic(t, ItemsOf<VORNStochasticVariable>(handle->GetParameters()), &events);
+}
+
+void VORNInterpreter::_WarnCurveOfZeroDate(VORNHandle* handle, DRUVXMLNode* element) {
+  std::string key = handle->GetTopEvent()->GetName();
+  key += "\n";
+  key += handle->GetName();
+  auto found = zeroDateBuilds_.find(key);
+  if (found == zeroDateBuilds_.end()) return;
+  std::string text = "The minimal cutsets of ";
+  text += handle->GetTopEvent()->GetName();
+  text += " were built at mission time " + Number(found->second.first) +
+          ", where every basic event has probability 0, under the minimum probability " +
+          Number(found->second.second) +
+          ": the cutoff removed them all and the curve reads 0; build them at the mission time "
+          "of interest, or without a minimum probability\n";
+  RaiseWarning(text.c_str(), element);
+}
 
 void VORNInterpreter::RaiseError(const char* message, DRUVXMLNode* node) {
   parser_->RaiseError(message, node);

@@ -31,11 +31,13 @@
 // only around a minimal-cutset build. Counted as "VORNInterpreter".
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/model/VORNModel.h"
 #include "engine/quantification/VORNHandle.h"
 
 class DRUVRandomizer;
@@ -47,11 +49,11 @@ class VORNChecker;
 class VORNCutoff;
 class VORNEvent;
 class VORNMCSManager;
-class VORNModel;
 class VORNOptionCenter;
 class VORNParser;
 class VORNPrinter;
 class VORNRewriter;
+class VORNStochasticVariable;
 class VORNSystem;
 class VORNSystemBuilder;
 class VORNWalker;
@@ -321,6 +323,45 @@ class VORNInterpreter {
   // others false.
   void _DownloadCommandPrintCutsetJustification(int& error, DRUVXMLNode* element);
 
+  // ---- Warnings on the values the commands use ----------------------------------
+  // One warning naming, one a line, the undefined names not yet named in
+  // this evaluation: the first MAXIMUM_LISTED_NAMES of them, then how many
+  // more there are. completed: the completion gave them their defaults
+  // (false, probability 0, value 0); otherwise they were read as they
+  // stand (an event without distribution as probability 1, a parameter as
+  // 0).
+  static constexpr int MAXIMUM_LISTED_NAMES = 30;
+  void _WarnUndefinedNames(const std::vector<VORNModel::UndefinedName>& names, bool completed);
+  // When the stochastic model noted a truncating integer division or a
+  // Boolean used as a number since its notes were last cleared: evaluates
+  // each definition of the parameters, then each distribution of the
+  // events (when given), at t with the stored values, to name those that
+  // do either themselves (once per name and kind in this evaluation). The
+  // notes are cleared afterwards.
+  void _WarnArithmetic(double t, const std::vector<VORNStochasticVariable*>& parameters,
+                       const std::vector<VORNEvent*>* events);
+  // The same over every parameter and every event without formula of the
+  // model (the events only when withEvents).
+  void _WarnArithmeticOfModel(double t, bool withEvents);
+  // A probability outside [0, 1] (or not a number), once per event in this
+  // evaluation.
+  void _WarnProbabilityOutOfRange(VORNEvent* event, double t, double p);
+  // Before a computation of the handle at t: the parameters and the
+  // distributions of its basic events are evaluated once as they stand, so
+  // that an out-of-range probability and a doubtful operation are named
+  // before the computation clamps them or reads them as 0.
+  void _CheckValuesOfHandle(VORNHandle* handle, double t);
+  // Before a curve of the handle: the cutsets were built at a date where
+  // every basic event had probability 0, under a minimum probability, so
+  // the cutoff removed them all.
+  void _WarnCurveOfZeroDate(VORNHandle* handle, DRUVXMLNode* element);
+  // After build minimal-cutsets: remembers whether the handle was built at a
+  // date where every probability was 0 under a minimum probability (for
+  // _WarnCurveOfZeroDate), and warns when the cutoff left the top event no
+  // cutset.
+  void _WarnTruncatedBuild(VORNEvent* top, const char* mcsHandle, double missionTime,
+                           VORNCutoff* cutoff, DRUVXMLNode* element);
+
   // ---- Option readers ------------------------------------------------------
   // The "value" of the first child <option> whose "name" is the name (null
   // when that child has no value; later children are not looked at).
@@ -387,6 +428,20 @@ class VORNInterpreter {
   std::vector<OptionRead> optionsRead_;
   // The keys of the warnings already written (IsFirstWarning).
   std::unordered_set<std::string> warned_;
+  // What the cutset searches of the current build minimal-cutsets saw: the
+  // branches and candidates the cutoff removed, the basic events loaded
+  // and whether all of them had probability 0.
+  struct BuildRecord {
+    long truncations = 0;
+    int basicEvents = 0;
+    bool allZero = true;
+    bool expansionEmptied = false;  // the top had cutsets until its modules were expanded
+  };
+  BuildRecord build_;
+  // The minimal-cutset handles (top event name, a line feed, handle name)
+  // last built at a date where every basic event had probability 0, under a
+  // minimum probability: that date and that minimum.
+  std::map<std::string, std::pair<double, double>> zeroDateBuilds_;
 
   static FILE* traceFile_;  // process-wide; not owned
 };

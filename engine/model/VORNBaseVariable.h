@@ -71,6 +71,11 @@ class VORNBaseVariable {
   int GetFlag() const { return flag_; }
   void SetFlag(int flag) { flag_ = flag; }
 
+  // The line of the model file where the variable's definition was read
+  // (its define- element), for messages; 0 when unknown.
+  int GetDefinitionLine() const { return definitionLine_; }
+  void SetDefinitionLine(int line) { definitionLine_ = line; }
+
   // No occurrences.
   bool IsRootVariable() const;
   // No definition / a definition.
@@ -159,5 +164,6 @@ class VORNBaseVariable {
   // Mutable as the pointers to them were: const queries walk them.
   mutable DRUVList occurrences_;              // leaves, not owned
   int flag_ = 0;                              // visit mark, 0 between walks
+  int definitionLine_ = 0;                    // 0: unknown
   mutable DRUVAttributeList attributes_;
 };

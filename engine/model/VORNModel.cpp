@@ -353,7 +353,39 @@ void VORNModel::SetDefaultValueToHouseEvents(bool value) {
   });
 }
 
-void VORNModel::Complete() {
+void VORNModel::CollectUndefinedNames(std::vector<UndefinedName>& names) const {
+  ForEachEvent([&names](VORNEvent* event) {
+    switch (event->GetType()) {
+      case VORNEvent::GATE:
+        if (event->GetDefinition() == nullptr) names.push_back({UNDEFINED_GATE, event->GetName()});
+        break;
+      case VORNEvent::UNKNOWN:
+      case VORNEvent::BASIC_EVENT:
+        if (event->GetProbabilityDistribution() == nullptr && event->GetCCFGroup() == nullptr) {
+          names.push_back({UNDEFINED_BASIC_EVENT, event->GetName()});
+        }
+        break;
+      case VORNEvent::HOUSE_EVENT:
+        if (event->GetDefinition() == nullptr) {
+          names.push_back({UNDEFINED_HOUSE_EVENT, event->GetName()});
+        }
+        break;
+      default:
+        break;
+    }
+  });
+  ForEach(stochasticModel_->GetVariables(), [&names](void* item) {
+    auto* parameter = static_cast<VORNStochasticVariable*>(item);
+    if (parameter->GetDefinition() == nullptr) {
+      names.push_back({UNDEFINED_PARAMETER, parameter->GetName()});
+    }
+  });
+}
+
+// The names are collected before the defaults change them: afterwards every
+// one of them has a definition.
+void VORNModel::Complete(std::vector<UndefinedName>* completed) {
+  if (completed != nullptr) CollectUndefinedNames(*completed);
   TurnUnspecifiedEventsToBasicEvents();
   SetDefaultValueToGates(false);
   SetDefaultValueToBasicEvents(0.0);

@@ -163,11 +163,29 @@ class VORNModel {
   // House events without definition are defined as the constant (and so
   // become gate-type events).
   void SetDefaultValueToHouseEvents(bool value);
+  // A name the model uses without defining it: a gate without formula, a
+  // basic event (or an event of unknown kind) without distribution, a house
+  // event without value, a parameter without definition.
+  enum UndefinedKind : int {
+    UNDEFINED_GATE = 0,
+    UNDEFINED_BASIC_EVENT = 1,
+    UNDEFINED_HOUSE_EVENT = 2,
+    UNDEFINED_PARAMETER = 3,
+  };
+  struct UndefinedName {
+    UndefinedKind kind;
+    std::string name;
+  };
+  // Appends the undefined names: the events in name order, then the
+  // parameters in name order. A member of a common cause failure group is
+  // not one: its group gives it its probability when it is expanded.
+  void CollectUndefinedNames(std::vector<UndefinedName>& names) const;
   // Before analysis: unknown events become basic events; gates and house
   // events without definition become false; basic events without
   // distribution and parameters without definition get 0.0; every random
-  // deviate is reset to its central value.
-  void Complete();
+  // deviate is reset to its central value. The names so completed are
+  // appended to completed when it is given (see CollectUndefinedNames).
+  void Complete(std::vector<UndefinedName>* completed = nullptr);
 
   // ---- Quantities ------------------------------------------------------------------
   // Sets the mission time to t and computes the events without definition.

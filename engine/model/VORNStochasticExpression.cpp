@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/model/VORNStochasticModel.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
@@ -601,6 +602,11 @@ void VORNStochasticExpression::_ComputeOperator(double t) {
           break;
         case DIV:
           value_.Div(a, b);
+          // An integer quotient (both operands integers) drops the remainder.
+          if (value_.IsInt() && static_cast<long long>(a->ToInt()) % b->ToInt() != 0 &&
+              model_ != nullptr) {
+            model_->NoteArithmetic(VORNStochasticModel::TRUNCATING_DIVISION);
+          }
           break;
         case MOD:
           value_.Mod(a, b);
@@ -614,6 +620,14 @@ void VORNStochasticExpression::_ComputeOperator(double t) {
       }
       break;
     }
+  }
+  // An arithmetic operation given a Boolean yields nil, which reads as 0:
+  // noted, so that the value can be traced back. Only the nil result is
+  // looked into, which keeps the common case at one test.
+  if (value_.IsNil() && GetType() >= NEG && GetType() <= MEAN && model_ != nullptr) {
+    ForEachChild(this, [this](VORNStochasticExpression* child) {
+      if (child->value_.IsBool()) model_->NoteArithmetic(VORNStochasticModel::BOOLEAN_AS_NUMBER);
+    });
   }
 }
 

@@ -61,6 +61,21 @@ class VORNStochasticModel {
   // SetDefaultValueToVariables(0), then every deviate to its central value.
   void Complete();
 
+  // ---- Arithmetic notes ----------------------------------------------------------------
+  // Evaluations note here, as bits, what a model writer seldom means inside
+  // a probability: a division of two integers that dropped a non-zero
+  // remainder (div(1, 1000) is 0), and an arithmetic operation given a
+  // Boolean, which yields no number and so reads as 0. The bits stay set
+  // until cleared: a caller clears them, computes, and reads them to learn
+  // whether the computation did either.
+  enum ArithmeticNote : int {
+    TRUNCATING_DIVISION = 1,
+    BOOLEAN_AS_NUMBER = 2,
+  };
+  void NoteArithmetic(ArithmeticNote note) { arithmeticNotes_ |= note; }
+  int GetArithmeticNotes() const { return arithmeticNotes_; }
+  void ClearArithmeticNotes() { arithmeticNotes_ = 0; }
+
   // ---- Expressions (see VORNStochasticExpression) ------------------------------------
   VORNStochasticExpression* NewExpression(int type, VORNStochasticExpression* a,
                                           VORNStochasticExpression* b, VORNStochasticExpression* c);
@@ -80,4 +95,5 @@ class VORNStochasticModel {
  private:
   DRUVAVLTree* variables_ = nullptr;  // owned, with its parameters
   double missionTime_ = 0;
+  int arithmeticNotes_ = 0;  // ArithmeticNote bits
 };

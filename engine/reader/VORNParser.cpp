@@ -410,7 +410,10 @@ void VORNParser::_DownloadBasicEventDefinition(int& error, DRUVXMLNode* node, VO
   }
   if (count == 1) {
     auto* distribution = static_cast<VORNStochasticExpression*>(distributions.GetFirstItem());
-    if (distribution != nullptr) event->SetProbabilityDistribution(distribution);
+    if (distribution != nullptr) {
+      event->SetProbabilityDistribution(distribution);
+      event->SetDefinitionLine(node->GetLineNumber());
+    }
     if (modelKind != nullptr) event->SetAttribute("riskspectrum:model", "probability");
     return;
   }
@@ -619,7 +622,10 @@ void VORNParser::_DownloadParameterDefinition(int& error, DRUVXMLNode* node, VOR
       defined = true;
       VORNStochasticExpression* definition = nullptr;
       _DownloadProbabilityDistribution(error, child, model, definition);
-      if (definition != nullptr) parameter->SetDefinition(definition);
+      if (definition != nullptr) {
+        parameter->SetDefinition(definition);
+        parameter->SetDefinitionLine(node->GetLineNumber());
+      }
     } else if (child->IsNodeOfName("label")) {
       const char* label = _GetLabel(child);
       if (label != nullptr) parameter->SetAttribute("label", label);

@@ -161,12 +161,13 @@ void VORNRewriter::_CollectDefinedCone(VORNEvent* top, std::vector<VORNEvent*>& 
 
 // ---- The sequence of the normalize command ----------------------------------------------------
 
-void VORNRewriter::Normalize(int& error, VORNModel* model, VORNEvent* top, bool trace) {
+void VORNRewriter::Normalize(int& error, VORNModel* model, VORNEvent* top, bool trace,
+                             std::vector<VORNModel::UndefinedName>* completed) {
   if (error != 0) return;
   auto say = [trace](const char* line) {
     if (trace) VORNInterpreter::Trace(line);
   };
-  model->Complete();
+  model->Complete(completed);
   say("Model completed\n");
   model->ExpandCCFGroups();
   say("CCF groups expanded\n");

@@ -44,6 +44,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/model/VORNModel.h"
+
 class DRUVListCell;
 class DRUVListCursor;
 class DRUVStream;
@@ -52,7 +54,6 @@ class VORNGate;
 class VORNInterpreter;
 class VORNJustificationNode;
 class VORNJustificationTree;
-class VORNModel;
 class VORNModuleRecord;
 
 class VORNRewriter {
@@ -142,8 +143,11 @@ class VORNRewriter {
   // from NormalizeConnectives to RemoveDuplicatedChildren, in that order:
   // what the normalize command does. With trace, the line of each step
   // ("Model completed", ..., "Duplicated children removed") goes to the
-  // interpreter's trace output after it. Nothing when error is set.
-  void Normalize(int& error, VORNModel* model, VORNEvent* top, bool trace);
+  // interpreter's trace output after it. Nothing when error is set. The
+  // names the completion gave a default are appended to completed when it is
+  // given (VORNModel::Complete).
+  void Normalize(int& error, VORNModel* model, VORNEvent* top, bool trace,
+                 std::vector<VORNModel::UndefinedName>* completed = nullptr);
 
   // ---- Other operations ----------------------------------------------------------
   // Every reference to the event is re-pointed at the replacement and moves

@@ -441,6 +441,9 @@ std::vector<E2ECase> Cases() {
            "  <compute><importance-factors top-event=\"both\" output=\"i.txt\"" +
                ImportanceAttributes("on") + "/></compute>\n"),
        .out = "Top-Event both\n  #Gates      1\n  #BE         2\n  #Modules    0\nbye\n",
+       .err = vorntest::WarningAt(4, "<minimal-cutsets top-event=\"both\" maximum-order=\"1\" />",
+                                  "The cutoff (maximum order 1) removed every minimal cutset of "
+                                  "both at mission time 0: its probability reads 0\n"),
        .produced = {{"m.txt", ""},
                     {"o.txt", "order\t#MCS\ntotal\t0\n"},
                     {"w.txt",
@@ -755,7 +758,9 @@ namespace cutset_commands_test {
 // walks of the cutset tree recurse once per element of a cutset, which
 // overflowed the usual 8 MB stack; building the system and the search
 // handle the width without going quadratic. The events have no
-// distribution, so the build gives them probability 0.
+// distribution, so the build gives them probability 0 and says so: the
+// first thirty names in name order (the order of the raw strings), then
+// the count of the others.
 TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
   constexpr int kEvents = 200000;
   std::string model = kHead + "<open-psa>\n<define-gate name=\"top\"><and>\n";
@@ -773,7 +778,15 @@ TEST(CutsetCommandsWide, ACutsetOfTwoHundredThousandEvents) {
       vorntest::RunProgram(vorntest::BinDirectory() / "vorn", {"s.xml"}, work.Path());
   EXPECT_EQ(result.out,
             "Top-Event top\n  #Gates      1\n  #BE         200000\n  #Modules    0\nbye\n");
-  EXPECT_EQ(result.err, "");
+  std::vector<std::string> names;
+  for (int i = 0; i < kEvents; ++i) names.push_back("e" + std::to_string(i));
+  std::sort(names.begin(), names.end());
+  std::string lines;
+  for (int i = 0; i < 30; ++i) {
+    lines += "Undefined basic event " + names[i] + ": its probability is taken as 0\n";
+  }
+  lines += "... and " + std::to_string(kEvents - 30) + " more undefined names\n";
+  EXPECT_EQ(result.err, vorntest::Warning(lines));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(work.Read("o.txt"), "order\t#MCS\n200000\t1\ntotal\t1\n");
   std::string cutsets = work.Read("c.txt");

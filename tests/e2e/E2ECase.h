@@ -120,6 +120,14 @@ inline std::string Error(const std::string& message) {
   return "ERROR :\n" + message + "\n";
 }
 
+// The same for a warning, which stops nothing.
+inline std::string WarningAt(int line, const std::string& element, const std::string& message) {
+  return "WARNING [line " + std::to_string(line) + "]:\n" + element + "\n\n" + message + "\n";
+}
+inline std::string Warning(const std::string& message) {
+  return "WARNING :\n" + message + "\n";
+}
+
 // A real as the tables write it.
 inline std::string G(double x) {
   char text[64];

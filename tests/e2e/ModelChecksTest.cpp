@@ -19,6 +19,7 @@ namespace model_checks_test {
 using vorntest::E2ECase;
 using vorntest::Error;
 using vorntest::ModelAndScript;
+using vorntest::Warning;
 
 const std::string& kHead = vorntest::kXmlHead;
 
@@ -74,6 +75,13 @@ const std::string kCycleOfParameters =
 const std::string kOutOfRange =
     Model(kOrOfTheEvents, Real("2"), Real("-0.5"),
           "<mul><mission-time/>" + Real("0.2") + "</mul>");
+// Their probabilities at mission time 10 (z: 10 * 0.2).
+const std::string kXOutOfRange =
+    "The probability of basic event x at mission time 10 is 2, outside [0, 1]\n";
+const std::string kYOutOfRange =
+    "The probability of basic event y at mission time 10 is -0.5, outside [0, 1]\n";
+const std::string kZOutOfRange =
+    "The probability of basic event z at mission time 10 is 2, outside [0, 1]\n";
 
 // top := or(g, k, m, n, y); g := atleast 5 of (x, y, z); k := atmost -1 of
 // (x, y); m := and(); n := or(not(x), nor()).
@@ -242,13 +250,18 @@ std::vector<E2ECase> Cases() {
                                "  <set><option name=\"mission-time\" value=\"10\"/></set>\n" +
                                    kCheckModel),
        .out = "bye\n",
-       .err = Error("The probability of basic event x at mission time 10 is 2, outside [0, 1]\n") +
-              Error("The probability of basic event y at mission time 10 is -0.5, outside [0, 1]\n") +
-              Error("The probability of basic event z at mission time 10 is 2, outside [0, 1]\n"),
+       .err = Error(kXOutOfRange) + Error(kYOutOfRange) + Error(kZOutOfRange),
        .status = 1},
-      // The check is the model check's only: the listing shows the
-      // probabilities as computed, and the build clamps them (x and z are
-      // certain, y impossible).
+      {.name = "CheckBasicEventsNamesProbabilitiesOutsideTheUnitInterval",
+       .files = ModelAndScript(kOutOfRange,
+                               "  <set><option name=\"mission-time\" value=\"10\"/></set>\n"
+                               "  <check><basic-events/></check>\n"),
+       .out = "bye\n",
+       .err = Error(kXOutOfRange) + Error(kYOutOfRange) + Error(kZOutOfRange),
+       .status = 1},
+      // The listing shows the probabilities as computed, and the
+      // computations clamp them (x and z are certain, y impossible); the
+      // build, the first to use them, names each once.
       {.name = "ComputeAndBuildStillTakeProbabilitiesOutsideTheUnitInterval",
        .files = ModelAndScript(kOutOfRange,
                                "  <compute><probabilities-of-basic-events mission-time=\"10\" "
@@ -258,6 +271,7 @@ std::vector<E2ECase> Cases() {
                                "  <print><minimal-cutsets top-event=\"top\" mission-time=\"10\" "
                                "output=\"mcs.txt\"/></print>\n"),
        .out = "Top-Event top\n  #Gates      1\n  #BE         3\n  #Modules    0\nbye\n",
+       .err = Warning(kXOutOfRange) + Warning(kYOutOfRange) + Warning(kZOutOfRange),
        .produced = {{"mcs.txt", "1\t1\t0.5\tx\n2\t1\t0.5\tz\n"},
                     {"be.txt", "Pr\tx\t10\t2\nPr\ty\t10\t-0.5\nPr\tz\t10\t2\n"}}},
 

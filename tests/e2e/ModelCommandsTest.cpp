@@ -22,6 +22,7 @@ using vorntest::ProgramResult;
 using vorntest::ReadFixture;
 using vorntest::ScratchDirectory;
 using vorntest::Script;
+using vorntest::Warning;
 
 const std::string& kHead = vorntest::kXmlHead;
 
@@ -47,7 +48,9 @@ const std::string kClean = kHead +
 
 // Names out of dependency order, a Boolean, an integer, a deviate whose
 // central value depends on another parameter, the mission time and a
-// parameter that only a distribution names.
+// parameter that only a distribution names (ghost, defined nowhere: its
+// value is 0, with a warning).
+const std::string kGhost = Warning("Undefined parameter ghost: its value is taken as 0\n");
 const std::string kParameters =
     kHead +
     "<open-psa>\n"
@@ -143,6 +146,7 @@ std::vector<E2ECase> Cases() {
            "  <compute><!-- at ten hours --><values-of-parameters mission-time=\"10\" "
            "output=\"v.txt\"/></compute>\n"),
        .out = "bye\n",
+       .err = kGhost,
        .produced = {{"v.txt",
                      "value\ta\t10\t7\n"
                      "value\tflag\t10\t1\n"
@@ -161,7 +165,8 @@ std::vector<E2ECase> Cases() {
            "    <probabilities-of-basic-events output=\"p.txt\"/>\n"
            "  </compute>\n"),
        .out = "bye\n",
-       .err = "WARNING [line 6]:\n<option name=\"mission-time\" value=\"7\" />\n\n"
+       .err = kGhost +
+              "WARNING [line 6]:\n<option name=\"mission-time\" value=\"7\" />\n\n"
               "Option mission-time of <values-of-parameters> is not read (only the attribute "
               "mission-time is)\n\n",
        .produced = {{"v.txt",
@@ -178,6 +183,10 @@ std::vector<E2ECase> Cases() {
                                "  <compute><probabilities-of-basic-events mission-time=\"1000\" "
                                "output=\"p.txt\"/></compute>\n"),
        .out = "bye\n",
+       // Before any build, an event without distribution is listed as
+       // certain, which the warning says.
+       .err = Warning("Undefined house event bypass: its probability is taken as 1\n"
+                      "Undefined basic event later: its probability is taken as 1\n"),
        .produced = {{"p.txt",
                      "Pr\tbypass\t1000\t1\n"
                      "Pr\tlater\t1000\t1\n"

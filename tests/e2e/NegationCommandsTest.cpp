@@ -57,6 +57,14 @@ std::map<std::string, std::string> Files(const std::string& model, const std::st
 
 const std::string kNoOrder = "order\t#MCS\ntotal\t0\n";
 
+// The build's warning when a maximum order leaves the top event no cutset.
+std::string AllCutOff(const std::string& order) {
+  return vorntest::WarningAt(
+      4, "<minimal-cutsets top-event=\"top\" maximum-order=\"" + order + "\" />",
+      "The cutoff (maximum order " + order +
+          ") removed every minimal cutset of top at mission time 0: its probability reads 0\n");
+}
+
 std::vector<E2ECase> Cases() {
   return {
       {.name = "NotOfAndOfNegations",
@@ -69,6 +77,7 @@ std::vector<E2ECase> Cases() {
       {.name = "NotOfAndOfNegationsAtOrderZero",
        .files = Files(kNotAnd, " maximum-order=\"0\""),
        .out = Report(2),
+       .err = AllCutOff("0"),
        .produced = {{"c.txt", ""}, {"o.txt", kNoOrder}}},
       {.name = "NotOfAndOfNegationsAboveAProbability",
        .files = Files(kNotAnd, " minimum-probability=\"0.15\""),
@@ -82,6 +91,7 @@ std::vector<E2ECase> Cases() {
       {.name = "NotOfAtLeastOfNegationsAtOrderOne",
        .files = Files(kNotAtLeast, " maximum-order=\"1\""),
        .out = Report(3),
+       .err = AllCutOff("1"),
        .produced = {{"c.txt", ""}, {"o.txt", kNoOrder}}},
       // The cutoff is inclusive: {x, y} has probability 0.15 exactly.
       {.name = "NotOfAtLeastOfNegationsAboveAProbability",

@@ -17,6 +17,7 @@ namespace rewriting_commands_test {
 using vorntest::E2ECase;
 using vorntest::ErrorAt;
 using vorntest::ModelAndScript;
+using vorntest::Warning;
 
 const std::string& kHead = vorntest::kXmlHead;
 
@@ -52,9 +53,20 @@ const std::string kNotFlat =
     "</or></not></define-gate>\n"
     "</open-psa>\n";
 
+// The models above give no basic event a probability: the build completes
+// each with probability 0, and says so once, in name order.
+std::string CompletedBasicEvents(const std::vector<std::string>& names) {
+  std::string lines;
+  for (const std::string& name : names) {
+    lines += "Undefined basic event " + name + ": its probability is taken as 0\n";
+  }
+  return Warning(lines);
+}
+
 std::vector<E2ECase> Cases() {
   // G is defined on line 4 of m.xml.
   const std::string notFlat =
+      CompletedBasicEvents({"a", "b", "c"}) +
       "ERROR [m.xml, line 4]:\nThe current version handles flat formulas only (G)\n\n";
   std::vector<E2ECase> cases = {
       // The fixture's comments say what each part of the tree becomes.
@@ -73,6 +85,7 @@ std::vector<E2ECase> Cases() {
                           "  <build><system top-event=\"top\"/></build>\n"
                           "  <print><modules top-event=\"top\" output=\"modules.txt\"/></print>\n"),
        .out = "bye\n",
+       .err = CompletedBasicEvents({"a", "b", "s", "x", "y", "z"}),
        .produced = {{"modules.txt",
                      "module\tM\t2\t7\t7\t2\t6\t6\n"
                      "parent\tG\t2\t3\n"

@@ -170,7 +170,11 @@ using Cutsets = std::set<Cutset>;
 Cutsets MinimalCutsets(const std::string& model, const std::string& top) {
   ScratchDirectory work;
   work.Write("m.xml", model);
-  std::string commands = "  <build><minimal-cutsets top-event=\"" + top + "\"/></build>\n" +
+  // A document read back from a system has no probabilities: its basic
+  // events are given one, so that the build completes no name.
+  std::string commands = "  <set><default-probability-distribution><float value=\"0.5\"/>"
+                         "</default-probability-distribution></set>\n"
+                         "  <build><minimal-cutsets top-event=\"" + top + "\"/></build>\n" +
                          "  <print><minimal-cutsets top-event=\"" + top + "\" output=\"mcs.txt\"" +
                          " print-minimal-cutset-rank=\"off\" print-minimal-cutset-order=\"off\"" +
                          " print-minimal-cutset-probability=\"off\"" +

@@ -268,6 +268,39 @@ TEST_F(ModelTest, CompletionLeavesNoEventWithoutContent) {
   EXPECT_EQ(model->LookForParameter("p")->GetDefinition()->GetValueAsDouble(), 0.0);
 }
 
+// The completion names what it fills in, by kind, events then parameters,
+// each in name order; a defined event and a member of a common cause
+// group (whose group gives it its probability) are not named, and a second
+// completion has nothing left to name.
+TEST_F(ModelTest, CompletionNamesWhatItFillsIn) {
+  Define("TOP", Or({Ref("U"), Ref("H"), Ref("G"), Ref("M"), Ref("D")}));
+  model->LookForEvent("U")->SetType(VORNEvent::UNKNOWN);
+  model->LookForEvent("H")->SetType(VORNEvent::HOUSE_EVENT);
+  model->LookForEvent("G")->SetType(VORNEvent::GATE);
+  model->LookForEvent("D")->SetProbabilityDistribution(Real(0.1));
+  auto* group = new VORNCCFGroup(model, VORNCCFGroup::BETA_FACTOR, "K");
+  group->AddMember(model->LookForEvent("M"));
+  model->AddCCFGroup(group);
+  Event("B");
+  model->AddParameter("q");
+  model->AddParameter("p");
+  model->AddParameter("defined")->SetDefinition(Real(1));
+
+  std::vector<VORNModel::UndefinedName> completed;
+  model->Complete(&completed);
+
+  std::vector<std::pair<int, std::string>> named;
+  for (const auto& name : completed) named.emplace_back(name.kind, name.name);
+  const std::vector<std::pair<int, std::string>> expected = {
+      {VORNModel::UNDEFINED_BASIC_EVENT, "B"}, {VORNModel::UNDEFINED_GATE, "G"},
+      {VORNModel::UNDEFINED_HOUSE_EVENT, "H"}, {VORNModel::UNDEFINED_BASIC_EVENT, "U"},
+      {VORNModel::UNDEFINED_PARAMETER, "p"},   {VORNModel::UNDEFINED_PARAMETER, "q"}};
+  EXPECT_EQ(named, expected);
+  completed.clear();
+  model->Complete(&completed);
+  EXPECT_TRUE(completed.empty());
+}
+
 TEST_F(ModelTest, BasicEventProbabilitiesAreStoredUnclampedAndParametersComputedFirst) {
   // "a" refers to "c", which comes later in name order: the model's
   // post-order computes "c" first.

@@ -89,6 +89,48 @@ TEST_F(StochasticTest, OperatorsKeepTheTypesOfTheirOperands) {
   }
 }
 
+// The stochastic model notes a division of integers that drops a remainder
+// and an arithmetic operation given a Boolean; an exact or real division, a
+// Boolean where a Boolean belongs, and a nil from a bad operand are not
+// noted.
+TEST_F(StochasticTest, DoubtfulArithmeticIsNoted) {
+  constexpr int kNone = 0;
+  constexpr int kDivision = VORNStochasticModel::TRUNCATING_DIVISION;
+  constexpr int kBoolean = VORNStochasticModel::BOOLEAN_AS_NUMBER;
+  struct Case {
+    const char* name;
+    std::function<S*()> build;
+    int notes;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"1 / 1000 in integers", [&] { return Expr(S::DIV, {Int(1), Int(1000)}); }, kDivision},
+      {"-7 / 2 in integers", [&] { return Expr(S::DIV, {Int(-7), Int(2)}); }, kDivision},
+      {"6 / 3 in integers", [&] { return Expr(S::DIV, {Int(6), Int(3)}); }, kNone},
+      {"1 / 1000 with a real", [&] { return Expr(S::DIV, {Real(1), Int(1000)}); }, kNone},
+      {"division by 0", [&] { return Expr(S::DIV, {Int(1), Int(0)}); }, kNone},
+      {"nested in a product",
+       [&] { return Expr(S::MUL, {Real(0.5), Expr(S::DIV, {Int(1), Int(3)})}); }, kDivision},
+      {"0.01 * (2 > 1)",
+       [&] { return Expr(S::MUL, {Real(0.01), Expr(S::GT, {Int(2), Int(1)})}); }, kBoolean},
+      {"-true", [&] { return Expr(S::NEG, {Bool(true)}); }, kBoolean},
+      {"mean with a Boolean", [&] { return Expr(S::MEAN, {Real(1), Bool(false)}); }, kBoolean},
+      {"exp of a Boolean", [&] { return Expr(S::EXP, {Bool(true)}); }, kBoolean},
+      {"a Boolean as a condition",
+       [&] { return Expr(S::ITE, {Expr(S::GT, {Int(2), Int(1)}), Real(0.1), Real(0.2)}); }, kNone},
+      {"and of Booleans", [&] { return Expr(S::AND, {Bool(true), Bool(false)}); }, kNone},
+      {"log of 0", [&] { return Expr(S::LOG, {Int(0)}); }, kNone},
+  };
+  // clang-format on
+  VORNStochasticModel* stochastic = model->GetStochasticModel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stochastic->ClearArithmeticNotes();
+    Evaluate(c.build());
+    EXPECT_EQ(stochastic->GetArithmeticNotes(), c.notes);
+  }
+}
+
 TEST_F(StochasticTest, SwitchTakesTheFirstTrueCaseOrTheDefault) {
   auto Case = [&](bool condition, double value) {
     return Expr(S::CASE, {Bool(condition), Real(value)});
