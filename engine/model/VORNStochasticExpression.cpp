@@ -139,8 +139,9 @@ double PeriodicTestUnavailability(double lambda, double lambdaStar, double mu, d
   double f = 1 - a;
   double r = 0;
   if (tau == 0) return f;
-  // A NaN interval would never reach x.
+  // A NaN interval would never reach x, nor would any cycle reach a NaN x.
   if (std::isnan(tau)) return tau;
+  if (std::isnan(x)) return x;
   double cycle = 0;
   // Probability of having been repaired within d, starting under repair.
   auto repaired = [lambda, mu](double d) {
@@ -1015,8 +1016,8 @@ double VORNStochasticExpression::ComputeProbabilityAndUnconditionalFailureIntens
     // (a forward one at the start), so that a Weibull law of shape 1 gives
     // the intensity of the exponential law of the same rate.
     double time = t < 0 ? 0 : t;
-    intensity = FiniteDifference(
-        time, [this](double x) { return ComputeValueAsProbability(x, true); });
+    intensity =
+        FiniteDifference(time, [this](double x) { return ComputeValueAsProbability(x, true); });
     ComputeValueAsProbability(time, true);
   }
   unconditionalFailureIntensity_ = intensity;

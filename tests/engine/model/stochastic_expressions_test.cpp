@@ -234,6 +234,12 @@ TEST_F(StochasticTest, PeriodicTestWithElevenArgumentsFollowsTheTestCycle) {
   EXPECT_NEAR(ValueAt(build(true), 152), 0.6505803412606708, 1e-12);   // the test's end
   EXPECT_NEAR(ValueAt(build(true), 175), 0.29327578969890866, 1e-12);  // between tests
   EXPECT_NEAR(ValueAt(build(false), 420), 0.5106591805186957, 1e-12);  // three cycles on
+  // A NaN date passes through, as through the clamps, instead of being
+  // followed over cycles that never reach it.
+  EXPECT_TRUE(std::isnan(ValueAt(
+      Expr(S::PERIODIC_TEST, {Real(0.01), Real(0.02), Real(0.1), Real(100), Real(50), Real(0.01),
+                              Real(2), Bool(false), Real(0.9), Real(0.05), Real(std::nan(""))}),
+      0)));
 }
 
 // Tests first at 0.3 and then every 730.1 hours: neither is a binary
