@@ -979,6 +979,17 @@ double VORNStochasticExpression::_ComputeFailureRate(double t) {
       double a = GetValueOfChildAsDouble(1);
       return (a == 0 ? kMax : 1 / a) * _ComputeTimeDerivativeOfChild(3, t);
     }
+    case BOUND_TIME: {
+      // The expression was evaluated at the time elapsed within [a, a + d],
+      // which runs at the pace of the time argument inside the window and
+      // stands still outside it (entered at a, left at a + d).
+      double a = GetValueOfChildAsDouble(1);
+      double d = GetValueOfChildAsDouble(2);
+      double x = GetValueOfChildAsDouble(4);
+      VORNStochasticExpression* law = GetChild(3);
+      if (!(a <= x && x < a + d) || law == nullptr || !law->IsRepairDependent()) return 0;
+      return law->_ComputeFailureRate(x - a) * _ComputeTimeDerivativeOfChild(4, t);
+    }
     case PERIODIC_TEST: {
       int count = GetNumberOfChildren();
       double lambda = GetValueOfChildAsDouble(1);

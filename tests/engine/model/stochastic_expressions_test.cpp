@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "model_test_support.h"
 #include "support/statistics/DRUVRandomizer.h"
@@ -426,6 +427,23 @@ TEST_F(StochasticTest, IntensityFollowsTheTimeArgumentByTheChainRule) {
     EXPECT_EQ(half->GetValue()->ToDouble(), 0.5 * c.t);
     EXPECT_EQ(clock->GetValue()->ToDouble(), c.t);
     model->DeleteStochasticExpression(exponential);
+  }
+}
+
+// bound-time(500, 1000, exponential(lambda, t), t): the law runs on the
+// time spent within [500, 1500], so its intensity is lambda exp(-lambda u)
+// there, u = t - 500, and 0 before and after, where that time stands still.
+TEST_F(StochasticTest, ABoundTimeFailsOnlyWithinItsWindow) {
+  const double lambda = 1e-3;
+  for (auto [t, u, inside] : std::vector<std::tuple<double, double, bool>>{
+           {300, 0, false}, {500, 0, true}, {1000, 500, true}, {2000, 1000, false}}) {
+    S* late = Expr(S::BOUND_TIME, {Real(500), Real(1000),
+                                   Expr(S::EXPONENTIAL, {Real(lambda), Time()}), Time()});
+    double expected = inside ? lambda * std::exp(-lambda * u) : 0;
+    EXPECT_NEAR(late->ComputeProbabilityAndUnconditionalFailureIntensity(t), expected, 1e-15)
+        << t;
+    EXPECT_NEAR(late->GetValueAsDouble(), -std::expm1(-lambda * u), 1e-15) << t;
+    model->DeleteStochasticExpression(late);
   }
 }
 
