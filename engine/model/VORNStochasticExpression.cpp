@@ -995,13 +995,14 @@ double VORNStochasticExpression::_ComputeFailureRate(double t) {
       double lambda = GetValueOfChildAsDouble(1);
       if (count == 11) {
         // During a test, from just after a test date to the test's end, the
-        // component fails at the test's own rate.
+        // component fails at the test's own rate. The end is the test's date
+        // plus its duration, as the value and the curves' dates compute it.
         double theta = GetValueOfChildAsDouble(5);
         double tau = GetValueOfChildAsDouble(4);
         double x = GetValueOfChildAsDouble(11);
         if (theta < x && tau > 0) {
-          double sinceTest = x - GetTestDate(theta, tau, GetTestCycle(theta, tau, x));
-          if (sinceTest <= GetValueOfChildAsDouble(7)) lambda = GetValueOfChildAsDouble(2);
+          double testStart = GetTestDate(theta, tau, GetTestCycle(theta, tau, x));
+          if (x <= testStart + GetValueOfChildAsDouble(7)) lambda = GetValueOfChildAsDouble(2);
         }
       }
       return lambda * _ComputeTimeDerivativeOfChild(count, t);

@@ -456,6 +456,21 @@ TEST_F(StochasticTest, PeriodicTestRateDependsOnTheTestPhase) {
     EXPECT_EQ(test->_ComputeFailureRate(t), rate) << t;
   }
   model->DeleteStochasticExpression(test);
+
+  // Tests of 0.7 hours every 730.1 from 0.3, dates that binary arithmetic
+  // cannot write exactly: a test date is still before its test, and the
+  // test's end, as the curves make it, still within it.
+  S* rounded = Expr(S::PERIODIC_TEST, {Real(0.01), Real(0.02), Real(0.1), Real(730.1), Real(0.3),
+                                       Real(0), Real(0.7), Bool(true), Real(1), Real(0), Time()});
+  for (int k = 1; k <= 12; ++k) {
+    double g = S::GetTestDate(0.3, 730.1, k);
+    for (auto [t, rate] : std::vector<std::pair<double, double>>{
+             {g, 0.01}, {g + 0.05, 0.02}, {g + 0.7, 0.02}, {g + 0.75, 0.01}}) {
+      rounded->ComputeValue(t, false);
+      EXPECT_EQ(rounded->_ComputeFailureRate(t), rate) << t;
+    }
+  }
+  model->DeleteStochasticExpression(rounded);
 }
 
 TEST_F(StochasticTest, DeviatesResetToTheirCentralValues) {
