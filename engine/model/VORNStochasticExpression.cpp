@@ -1026,10 +1026,15 @@ double VORNStochasticExpression::ComputeProbabilityAndUnconditionalFailureIntens
     // A component that is not repaired fails at most once: its intensity is
     // the density of its failure date, dP/dt, here a central difference
     // (a forward one at the start), so that a Weibull law of shape 1 gives
-    // the intensity of the exponential law of the same rate.
+    // the intensity of the exponential law of the same rate. The parameters
+    // the law reads are computed at each date too: a parameter of the
+    // mission time would otherwise keep its value at t on both sides.
     double time = t < 0 ? 0 : t;
-    intensity =
-        FiniteDifference(time, [this](double x) { return ComputeValueAsProbability(x, true); });
+    intensity = FiniteDifference(time, [this](double x) {
+      _ComputeReachedParameters(x);
+      return ComputeValueAsProbability(x, true);
+    });
+    _ComputeReachedParameters(time);
     ComputeValueAsProbability(time, true);
   }
   unconditionalFailureIntensity_ = intensity;

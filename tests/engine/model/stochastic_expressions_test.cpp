@@ -369,6 +369,19 @@ TEST_F(StochasticTest, IntensityIsRateTimesSurvivalOrTheDensity) {
   }
   model->DeleteStochasticExpression(shapeOne);
 
+  // The same law on the age of the component, a parameter of the mission
+  // time: the difference moves the parameter with the date, and leaves it
+  // at its value at t. At t = 600 the age is 500: 0.001 exp(-0.5).
+  model->AddParameter("age")->SetDefinition(Expr(S::SUB, {Time(), Real(100)}));
+  VORNStochasticVariable* age = model->LookForParameter("age");
+  S* aged = Expr(S::WEIBULL, {Real(1000), Real(1), Param("age")});
+  age->ComputeValue(600);
+  EXPECT_NEAR(aged->ComputeProbabilityAndUnconditionalFailureIntensity(600),
+              0.001 * std::exp(-0.5), 1e-6 * 0.001);
+  EXPECT_EQ(age->GetValue()->ToDouble(), 500);
+  EXPECT_NEAR(aged->GetValueAsDouble(), 1 - std::exp(-0.5), 1e-15);
+  model->DeleteStochasticExpression(aged);
+
   // Not time dependent: no intensity, probability clamped into [0, 1].
   S* constant = Real(1.5);
   EXPECT_EQ(constant->ComputeProbabilityAndUnconditionalFailureIntensity(50), 0);
