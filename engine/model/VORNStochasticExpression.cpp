@@ -1,6 +1,7 @@
 #include "engine/model/VORNStochasticExpression.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -31,6 +32,22 @@ constexpr double kSmallestWeibullScale = 1e-10;
 constexpr double kFixedStep = 0.001;
 constexpr double kLongTime = 100;
 constexpr double kStepFraction = 1000;
+// A date lies at a test date when it is within this many times the date's
+// magnitude of it: a few units in the last place, more than the rounding of
+// theta + k tau and of a decimal date, far below any duration that matters.
+constexpr double kTestDateTolerance = 4 * kEpsilon;
+
+// The derivative at time of the function value(x) by the finite difference
+// of the models without a failure rate: central, with the step h = time/1000
+// (0.001 at 0 and beyond 100); forward at the start, where time - h would
+// fall below 0.
+template <typename Value>
+double FiniteDifference(double time, Value value) {
+  double step = (time == 0 || time > kLongTime) ? kFixedStep : time / kStepFraction;
+  double later = value(time + step);
+  if (time >= step) return (later - value(time - step)) / (2 * step);
+  return (later - value(time)) / step;
+}
 
 // Calls f on each argument, in order.
 template <typename F>
@@ -113,6 +130,8 @@ bool Reaches(const VORNStochasticExpression* start, Dependence (*classify)(int))
 // sigma of them) go to repair at the end of the test, and a repair is
 // completed at rate mu, except for a fraction omega of bad repairs. Once a
 // cycle ends exactly where it began, the remaining whole cycles are skipped.
+// The cycles are counted, and each starts at the test date of its count, so
+// that x at a test date ends the interval before that test.
 double PeriodicTestUnavailability(double lambda, double lambdaStar, double mu, double tau,
                                   double theta, double gamma, double testDuration,
                                   bool availableDuringTest, double sigma, double omega, double x) {
@@ -120,14 +139,18 @@ double PeriodicTestUnavailability(double lambda, double lambdaStar, double mu, d
   double a = std::exp(-lambda * theta);
   double f = 1 - a;
   double r = 0;
-  double t = theta;
   if (tau == 0) return f;
+  // A NaN interval would never reach x, nor would any cycle reach a NaN x.
+  if (std::isnan(tau)) return tau;
+  if (std::isnan(x)) return x;
+  double cycle = 0;
   // Probability of having been repaired within d, starting under repair.
   auto repaired = [lambda, mu](double d) {
     if (lambda == mu) return mu * d * std::exp(-mu * d);
     return (mu / (mu - lambda)) * (std::exp(-lambda * d) - std::exp(-mu * d));
   };
   for (;;) {
+    double t = E::GetTestDate(theta, tau, cycle);
     // Test phase.
     double d = testDuration;
     bool last = x == t + testDuration;
@@ -142,10 +165,10 @@ double PeriodicTestUnavailability(double lambda, double lambdaStar, double mu, d
     double s = a1 * e1 + b;
     if (last) return availableDuringTest ? 1 - s : 1 - b;
     // Interval phase up to the next test.
-    double t2 = t + tau;
+    double t2 = E::GetTestDate(theta, tau, cycle + 1);
     double u = tau - testDuration;
-    last = x == t2;
-    if (t2 > x) {
+    last = E::IsAtTestDate(theta, tau, cycle + 1, x);
+    if (!last && t2 > x) {
       u = x - t - testDuration;
       last = true;
     }
@@ -160,10 +183,11 @@ double PeriodicTestUnavailability(double lambda, double lambdaStar, double mu, d
     double f2 = (1 - sigma) * (f + failedByTest) + (r - r * e2 - b) + (1 - e3) * s +
                 (r1 - r1 * e4 - repairedInInterval);
     double r2 = r1 * e4;
-    if (a2 == a && f2 == f && r2 == r && tau != 0 && x - t2 > tau) {
-      t = t2 + std::floor((x - t2) / tau) * tau;
+    if (a2 == a && f2 == f && r2 == r) {
+      // A steady cycle: on to the cycle that holds x.
+      cycle = std::max(cycle + 1, E::GetTestCycle(theta, tau, x));
     } else {
-      t = t2;
+      cycle = cycle + 1;
       a = a2;
       f = f2;
       r = r2;
@@ -805,6 +829,30 @@ void VORNStochasticExpression::_ComputeStandby(double t) {
   value_.Set(result);
 }
 
+bool VORNStochasticExpression::IsAtTestDate(double theta, double tau, double k, double x) {
+  double date = GetTestDate(theta, tau, k);
+  return std::fabs(x - date) <= kTestDateTolerance * std::fabs(date);
+}
+
+// The nearest test date is the only candidate: dates are tau apart, and
+// tau is far above the tolerance wherever the dates are told apart at all.
+bool VORNStochasticExpression::IsAtLaterTestDate(double theta, double tau, double x) {
+  if (!(tau > 0) || !(x > theta)) return false;
+  double k = std::nearbyint((x - theta) / tau);
+  return k >= 1 && IsAtTestDate(theta, tau, k, x);
+}
+
+// The quotient (x - theta) / tau is rounded and may put x one cycle off
+// near a test date: the dates themselves settle it.
+double VORNStochasticExpression::GetTestCycle(double theta, double tau, double x) {
+  assert(tau > 0 && x > theta);
+  double k = std::floor((x - theta) / tau);
+  if (!(k >= 0)) return 0;
+  if (k >= 1 && (x <= GetTestDate(theta, tau, k) || IsAtTestDate(theta, tau, k, x))) return k - 1;
+  if (x > GetTestDate(theta, tau, k + 1) && !IsAtTestDate(theta, tau, k + 1, x)) return k + 1;
+  return k;
+}
+
 // 4 arguments (lambda, tau, theta, x): as good as new after each test.
 // 5 arguments (lambda, mu, tau, theta, x): instantaneous tests, detected
 // failures repaired at rate mu. 11 arguments: see PeriodicTestUnavailability.
@@ -823,6 +871,8 @@ void VORNStochasticExpression::_ComputePeriodicTest(double t) {
       // as the first test left it, as the full form of the test has it
       // (the remainder of a division by 0 would be a NaN).
       u = theta;
+    } else if (IsAtLaterTestDate(theta, tau, x)) {
+      u = tau;
     } else if (theta < x) {
       double remainder = std::fmod(x - theta, tau);
       u = remainder == 0 ? tau : remainder;
@@ -934,22 +984,42 @@ double VORNStochasticExpression::_ComputeFailureRate(double t) {
       return taken != nullptr ? taken->_ComputeFailureRate(t) : 0;
     }
     case EXPONENTIAL:
+      return GetValueOfChildAsDouble(1) * _ComputeTimeDerivativeOfChild(2, t);
     case DORMANT:
       return GetValueOfChildAsDouble(1);
     case GLM:
-      return GetValueOfChildAsDouble(2);
+      return GetValueOfChildAsDouble(2) * _ComputeTimeDerivativeOfChild(4, t);
     case MTT: {
       double a = GetValueOfChildAsDouble(1);
-      return a == 0 ? kMax : 1 / a;
+      return (a == 0 ? kMax : 1 / a) * _ComputeTimeDerivativeOfChild(3, t);
+    }
+    case BOUND_TIME: {
+      // The expression was evaluated at the time elapsed within [a, a + d],
+      // which runs at the pace of the time argument inside the window and
+      // stands still outside it (entered at a, left at a + d).
+      double a = GetValueOfChildAsDouble(1);
+      double d = GetValueOfChildAsDouble(2);
+      double x = GetValueOfChildAsDouble(4);
+      VORNStochasticExpression* law = GetChild(3);
+      if (!(a <= x && x < a + d) || law == nullptr || !law->IsRepairDependent()) return 0;
+      return law->_ComputeFailureRate(x - a) * _ComputeTimeDerivativeOfChild(4, t);
     }
     case PERIODIC_TEST: {
+      int count = GetNumberOfChildren();
       double lambda = GetValueOfChildAsDouble(1);
-      if (GetNumberOfChildren() != 11) return lambda;
-      double theta = GetValueOfChildAsDouble(5);
-      if (theta >= t) return lambda;
-      // During a test the component fails at the test's own rate.
-      double sinceTest = std::fmod(t - theta - kEpsilon, GetValueOfChildAsDouble(4));
-      return sinceTest <= GetValueOfChildAsDouble(7) ? GetValueOfChildAsDouble(2) : lambda;
+      if (count == 11) {
+        // During a test, from just after a test date to the test's end, the
+        // component fails at the test's own rate. The end is the test's date
+        // plus its duration, as the value and the curves' dates compute it.
+        double theta = GetValueOfChildAsDouble(5);
+        double tau = GetValueOfChildAsDouble(4);
+        double x = GetValueOfChildAsDouble(11);
+        if (theta < x && tau > 0) {
+          double testStart = GetTestDate(theta, tau, GetTestCycle(theta, tau, x));
+          if (x <= testStart + GetValueOfChildAsDouble(7)) lambda = GetValueOfChildAsDouble(2);
+        }
+      }
+      return lambda * _ComputeTimeDerivativeOfChild(count, t);
     }
     default:
       return 0;
@@ -970,20 +1040,69 @@ double VORNStochasticExpression::ComputeProbabilityAndUnconditionalFailureIntens
     // A component that is not repaired fails at most once: its intensity is
     // the density of its failure date, dP/dt, here a central difference
     // (a forward one at the start), so that a Weibull law of shape 1 gives
-    // the intensity of the exponential law of the same rate.
+    // the intensity of the exponential law of the same rate. The parameters
+    // the law reads are computed at each date too: a parameter of the
+    // mission time would otherwise keep its value at t on both sides.
     double time = t < 0 ? 0 : t;
-    double step = (time == 0 || time > kLongTime) ? kFixedStep : time / kStepFraction;
-    double later = ComputeValueAsProbability(time + step, true);
-    if (time >= step) {
-      double earlier = ComputeValueAsProbability(time - step, true);
-      intensity = (later - earlier) / (2 * step);
-    } else {
-      intensity = (later - ComputeValueAsProbability(time, true)) / step;
-    }
+    intensity = FiniteDifference(time, [this](double x) {
+      _ComputeReachedParameters(x);
+      return ComputeValueAsProbability(x, true);
+    });
+    _ComputeReachedParameters(time);
     ComputeValueAsProbability(time, true);
   }
   unconditionalFailureIntensity_ = intensity;
   return intensity;
+}
+
+bool VORNStochasticExpression::_IsMissionTime() const {
+  const VORNStochasticExpression* expression = this;
+  // A chain of parameters each defined as the next; a cycle of them is not
+  // the mission time (the bound on the length ends the walk).
+  for (int hops = 0; hops < 64; ++hops) {
+    if (expression->GetType() == MISSION_TIME) return true;
+    if (expression->GetType() != PARAMETER) return false;
+    VORNStochasticVariable* parameter = expression->GetReferencedVariable();
+    if (parameter == nullptr || parameter->GetDefinition() == nullptr) return false;
+    expression = parameter->GetDefinition();
+  }
+  return false;
+}
+
+// The mission time itself keeps the plain rate, and its cost. Any other
+// time argument is evaluated on both sides of t, the parameters it reads
+// computed afresh at each date (they hold their values at t otherwise), then
+// once more at t, so that the argument and those parameters are as the
+// evaluation at t left them.
+double VORNStochasticExpression::_ComputeTimeDerivativeOfChild(int n, double t) {
+  VORNStochasticExpression* child = GetChild(n);
+  if (child == nullptr || child->_IsMissionTime()) return 1;
+  if (!child->IsTimeDependent()) return 0;
+  auto valueAt = [child](double x) {
+    child->_ComputeReachedParameters(x);
+    return child->ComputeValueAsDouble(x, 0, kMax, false);
+  };
+  double time = t < 0 ? 0 : t;
+  double derivative = FiniteDifference(time, valueAt);
+  valueAt(time);
+  return derivative;
+}
+
+void VORNStochasticExpression::_ComputeReachedParameters(double t) const {
+  std::unordered_set<const VORNStochasticVariable*> computed;
+  // Depth first: a parameter is computed once the parameters of its
+  // definition are; one entered twice (a cycle) is not entered again.
+  auto visit = [&computed, t](const VORNStochasticExpression* expression, auto& self) -> void {
+    if (expression->GetType() == PARAMETER) {
+      VORNStochasticVariable* parameter = expression->GetReferencedVariable();
+      if (parameter == nullptr || !computed.insert(parameter).second) return;
+      if (parameter->GetDefinition() != nullptr) self(parameter->GetDefinition(), self);
+      parameter->ComputeValue(t);
+      return;
+    }
+    ForEachChild(expression, [&self](VORNStochasticExpression* child) { self(child, self); });
+  };
+  visit(this, visit);
 }
 
 // ---- Random deviates

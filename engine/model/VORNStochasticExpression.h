@@ -113,6 +113,23 @@ class VORNStochasticExpression : public VORNBaseExpression {
   static constexpr double MIN_REAL = 2.2250738585072014e-308;  // smallest normal
   static constexpr double EPSILON = 2.220446049250313e-16;
 
+  // ---- Periodic tests: dates and cycles ---------------------------------------------
+  // A test first done at theta and then every tau (tau > 0) is done at the
+  // dates GetTestDate(theta, tau, k), k = 0, 1, 2, ... The curves' dates and
+  // the value of a "periodic-test" at a date both go through these, so that
+  // a date made as a test date is read as one, whatever the rounding.
+  static double GetTestDate(double theta, double tau, double k) { return theta + k * tau; }
+  // Whether x lies within rounding (a few units in the last place) of the
+  // test date k.
+  static bool IsAtTestDate(double theta, double tau, double k, double x);
+  // Whether x is the date of a test after the first (k >= 1), within rounding.
+  static bool IsAtLaterTestDate(double theta, double tau, double x);
+  // The cycle that holds x (x > theta): the k >= 0 with
+  // GetTestDate(k) < x <= GetTestDate(k + 1), where a date within rounding of
+  // a test date is that date. A test date thus ends the cycle before it: the
+  // value there is the one just before the test.
+  static double GetTestCycle(double theta, double tau, double x);
+
   // ---- Factories (the model is not owned; arguments must be non-null) ------------
   static VORNStochasticExpression* New(VORNStochasticModel* model, int type,
                                        VORNStochasticExpression* a, VORNStochasticExpression* b,
@@ -202,7 +219,10 @@ class VORNStochasticExpression : public VORNBaseExpression {
   // component is repaired from ("exponential", "GLM", "dormant", "standby",
   // "periodic-test", through arguments and parameters).
   bool IsRepairDependent() const;
-  // The failure rate at t, read from the values of the last evaluation.
+  // The failure rate at t, read from the values of the last evaluation. A
+  // model whose time argument is not the mission time itself has its rate
+  // multiplied by that argument's derivative with respect to t (the chain
+  // rule): 0 once the argument stops changing, 0.5 for half the mission time.
   double _ComputeFailureRate(double t);
   // Evaluates the probability at t (left in the value, clamped into [0, 1])
   // and returns the unconditional failure intensity, which is also stored:
@@ -233,6 +253,18 @@ class VORNStochasticExpression : public VORNBaseExpression {
   void _ComputeSwitch(double t);
   // The expression a switch took in its last evaluation, or null.
   VORNStochasticExpression* _GetSwitchTaken() const;
+
+  // Whether this is the mission time itself, directly or through
+  // parameters defined as it.
+  bool _IsMissionTime() const;
+  // The derivative at t of the n-th argument, a time argument read as a real
+  // in [0, MAX]: 1 for the mission time itself, 0 when it does not depend on
+  // time, else the finite difference of the models without a rate. The
+  // argument and the parameters it reads are left with their values at t.
+  double _ComputeTimeDerivativeOfChild(int n, double t);
+  // Computes at t every parameter that this expression reaches, each after
+  // the parameters its definition refers to.
+  void _ComputeReachedParameters(double t) const;
 
   bool _IsDeviate() const;
   // Sets a deviate to its central value / to a draw; the arguments must have

@@ -1239,6 +1239,13 @@ void VORNPrinter::PrintFailureIntensity(VORNFailureIntensityCurve* curve, DRUVSt
   stream->Putln();
 
   const VORNFailureIntensityPoint* first = curve->GetFirstPoint();
+  // A top event already down at the first date has failed by then: the
+  // unreliability is 1 - (1 - Q(first)) exp(-integral of the CFI), written
+  // so that it is the plain 1 - exp(-integral) when Q(first) is 0.
+  double failedAtStart = std::clamp(first->GetQ(), 0.0, 1.0);
+  auto unreliability = [failedAtStart](double integral) {
+    return failedAtStart + (1 - failedAtStart) * -std::expm1(-integral);
+  };
   const VORNFailureIntensityPoint* previous = nullptr;
   double previousCFI = 0;
   double integral = 0;  // of the CFI from the first date to the previous point's
@@ -1246,13 +1253,13 @@ void VORNPrinter::PrintFailureIntensity(VORNFailureIntensityCurve* curve, DRUVSt
     const auto* point = static_cast<VORNFailureIntensityPoint*>(item);
     double cfi = point->GetCFI();
     if (previous == nullptr) {
-      row(point->GetDate(), cfi, cfi, 0.0, point->GetUFI());
+      row(point->GetDate(), cfi, cfi, failedAtStart, point->GetUFI());
     } else {
       integral += DRUVCurve::GetSegmentIntegral(previous->GetDate(), previousCFI, point->GetDate(),
                                                 cfi);
       double elapsed = point->GetDate() - first->GetDate();
       assert(elapsed > 0);
-      row(point->GetDate(), cfi, integral / elapsed, -std::expm1(-integral), point->GetUFI());
+      row(point->GetDate(), cfi, integral / elapsed, unreliability(integral), point->GetUFI());
     }
     previous = point;
     previousCFI = cfi;

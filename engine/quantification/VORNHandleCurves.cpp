@@ -224,7 +224,7 @@ long VORNHandle::_VisitSingularDatesOf(VORNStochasticExpression* expression, dou
   double cycles = std::floor((last - theta) / tau);
   if (!(cycles - start < static_cast<double>(limit))) return -1;
   for (double k = start; k <= cycles; ++k) {
-    double g = theta + k * tau;
+    double g = S::GetTestDate(theta, tau, k);
     if (g > last) break;
     for (int j = 0; j < dates; ++j) {
       double d = g + offsets[j];

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -218,6 +219,129 @@ std::vector<E2ECase> Cases() {
                 "Attribute first-date of <failure-intensity> is not read\n\n",
          .produced = {{"f.txt", table + Bands(1e-5, {1000, 0, 0, 0, 0}, average)}}});
   }
+  // Tests first at 0.3 and then every 730.1 hours, dates that binary
+  // arithmetic cannot write exactly: every test date reads the value just
+  // before the test, 1 - exp(-lambda tau), on the curve as at a mission
+  // time, and 0.1 after it (delta = min(0.1, tau / 1000)) 1 - exp(-lambda
+  // 0.1). Before the first test, 1 - exp(-lambda t).
+  {
+    const double tau = 730.1, theta = 0.3;
+    std::string table = "date\tPr/PFD\n0\t0\n" + G(theta) + "\t" + G(unavailable(theta)) + "\n" +
+                        G(theta + 0.1) + "\t" + G(unavailable(0.1)) + "\n";
+    for (int k = 1; k <= 12; ++k) {
+      table += G(theta + k * tau) + "\t" + G(unavailable(tau)) + "\n";
+      if (k < 12) table += G(theta + k * tau + 0.1) + "\t" + G(unavailable(0.1)) + "\n";
+    }
+    cases.push_back(
+        {.name = "TestDatesAreReadAsTestDatesWhateverTheRounding",
+         .files = ModelAndScript(
+             Model("or", {{"p", PeriodicTest(lambda, tau, theta)}}),
+             kBuild +
+                 "  <compute><probability top-event=\"top\" last-date=\"8761.5\" step=\"0\""
+                 " smooth-curve=\"off\" output=\"u.txt\"/>\n"
+                 "  <probability top-event=\"top\" mission-time=\"8761.5\" output=\"p.txt\"/>"
+                 "</compute>\n"),
+         .out = Report(1) + "bye\n",
+         .produced = {{"u.txt", table},
+                      {"p.txt", "top-event\tmission-time\tprobability\ntop\t8761.5\t" +
+                                    G(unavailable(tau)) + "\n"}}});
+  }
+  // The same tests over 3000 hours, with the running average: the curve
+  // holds 0, the first test, the four test dates up to 2920.7, each with its
+  // date 0.1 later, and 3000. PFDavg is the trapezoidal mean of these
+  // points, Q at each from the closed form above; a test date read as just
+  // after its test would pull it down by a whole trapezoid.
+  {
+    const double tau = 730.1, theta = 0.3;
+    std::vector<double> dates = {0, theta, theta + 0.1};
+    std::map<double, double> q = {{0, 0}, {theta, unavailable(theta)},
+                                  {theta + 0.1, unavailable(0.1)}};
+    for (int k = 1; k <= 4; ++k) {
+      double g = theta + k * tau;
+      dates.insert(dates.end(), {g, g + 0.1});
+      q[g] = unavailable(tau);
+      q[g + 0.1] = unavailable(0.1);
+    }
+    dates.push_back(3000);
+    q[3000] = unavailable(3000 - theta - 4 * tau);
+    cases.push_back(
+        {.name = "PFDavgOverTestDatesThatDoNotRoundExactly",
+         .files = ModelAndScript(
+             Model("or", {{"p", PeriodicTest(lambda, tau, theta)}}),
+             kBuild +
+                 "  <compute><probability top-event=\"top\" last-date=\"3000\" step=\"0\""
+                 " smooth-curve=\"off\" print-average-unavailability=\"on\" output=\"u.txt\"/>"
+                 "</compute>\n"),
+         .out = Report(1) + "bye\n",
+         .produced = {{"u.txt",
+                       Unavailability(dates, [&q](double d) { return q.at(d); }, true)}}});
+  }
+  // The time argument of a law need not be the mission time: the intensity
+  // is then lambda u'(t) exp(-lambda u(t)). Capped at 500 hours, the law
+  // stops changing there and its intensity is 0; at half the mission time,
+  // the conditional intensity is lambda / 2 throughout and the unreliability
+  // 1 - exp(-lambda t / 2).
+  {
+    auto law = [](const std::string& time) {
+      return "<exponential><float value=\"0.001\"/>" + time + "</exponential>";
+    };
+    auto script = [](const char* columns) {
+      return kBuild +
+             "  <compute><failure-intensity top-event=\"top\" last-date=\"1000\" step=\"300\""
+             " smooth-curve=\"off\"" + columns + " output=\"f.txt\"/></compute>\n";
+    };
+    std::string capped = "date\tCFI\tPFH\n";
+    for (double t : {0.0, 300.0, 600.0, 900.0, 1000.0}) {
+      double w = t < 500 ? lambda * std::exp(-lambda * t) : 0;
+      capped += G(t) + "\t" + G(t < 500 ? lambda : 0) + "\t" + G(w) + "\n";
+    }
+    std::string half = "date\tCFI\tF\tPFH\n";
+    for (double t : {0.0, 300.0, 600.0, 900.0, 1000.0}) {
+      half += G(t) + "\t" + G(lambda / 2) + "\t" + G(1 - std::exp(-lambda * t / 2)) + "\t" +
+              G(lambda / 2 * std::exp(-lambda * t / 2)) + "\n";
+    }
+    cases.push_back(
+        {.name = "AnIntensityStopsWithItsTimeArgument",
+         .files = ModelAndScript(
+             Model("or", {{"e", law("<min><mission-time/><float value=\"500\"/></min>")}}),
+             script(" print-probability-of-failure-per-hour=\"on\"")),
+         .out = Report(1) + "bye\n",
+         .produced = {{"f.txt", capped}}});
+    cases.push_back(
+        {.name = "AnIntensityFollowsAScaledTimeArgument",
+         .files = ModelAndScript(
+             Model("or", {{"e", law("<mul><float value=\"0.5\"/><mission-time/></mul>")}}),
+             script(" print-unreliability=\"on\" print-probability-of-failure-per-hour=\"on\"")),
+         .out = Report(1) + "bye\n",
+         .produced = {{"f.txt", half}}});
+  }
+  // GLM(0.05, 1e-3, 0.01): failed at the start with probability 0.05, then
+  // failing at the rate lambda and repaired at the rate mu. Its first
+  // failure comes at 0 or after an exponential time: F(t) = 1 - 0.95
+  // exp(-lambda t), above Q(t) = lambda/s - ((lambda - s 0.05)/s) exp(-s t),
+  // s = lambda + mu; the conditional intensity is lambda throughout and the
+  // PFH lambda (1 - Q(t)).
+  {
+    const double gamma = 0.05, mu = 0.01, s = lambda + mu;
+    auto q = [&](double t) { return lambda / s - ((lambda - s * gamma) / s) * std::exp(-s * t); };
+    std::string table = "date\tCFI\tF\tPFH\n";
+    for (double t : {0.0, 25.0, 50.0}) {
+      double f = 1 - (1 - gamma) * std::exp(-lambda * t);
+      EXPECT_GE(f, q(t));
+      table += G(t) + "\t" + G(lambda) + "\t" + G(f) + "\t" + G(lambda * (1 - q(t))) + "\n";
+    }
+    cases.push_back(
+        {.name = "AFailureAtTheStartCountsInTheUnreliability",
+         .files = ModelAndScript(
+             Model("or", {{"g", "<GLM><float value=\"0.05\"/><float value=\"0.001\"/>"
+                                "<float value=\"0.01\"/><mission-time/></GLM>"}}),
+             kBuild + "  <compute><failure-intensity top-event=\"top\" last-date=\"50\""
+                      " step=\"25\" smooth-curve=\"off\" print-unreliability=\"on\""
+                      " print-probability-of-failure-per-hour=\"on\" output=\"f.txt\"/>"
+                      "</compute>\n"),
+         .out = Report(1) + "bye\n",
+         .produced = {{"f.txt", table}}});
+  }
   // With the default last date 0 the curve has one point: no table of
   // intensities, and a safety-integrity table whose ratios are 0 and whose
   // average is the intensity at that date.
@@ -363,6 +487,7 @@ TEST(CurveCommandsAverage, PFDavgOfAPeriodicallyTestedComponent) {
   EXPECT_NEAR(last[2], mean, 0.005 * mean);
   EXPECT_NEAR(mean, x / 2, 0.05 * x / 2);
 }
+
 
 }  // namespace curve_commands_test
 

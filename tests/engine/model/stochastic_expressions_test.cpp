@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "model_test_support.h"
 #include "support/statistics/DRUVRandomizer.h"
@@ -276,6 +277,79 @@ TEST_F(StochasticTest, PeriodicTestWithElevenArgumentsFollowsTheTestCycle) {
   EXPECT_NEAR(ValueAt(build(true), 152), 0.6505803412606708, 1e-12);   // the test's end
   EXPECT_NEAR(ValueAt(build(true), 175), 0.29327578969890866, 1e-12);  // between tests
   EXPECT_NEAR(ValueAt(build(false), 420), 0.5106591805186957, 1e-12);  // three cycles on
+  // A NaN date passes through, as through the clamps, instead of being
+  // followed over cycles that never reach it.
+  EXPECT_TRUE(std::isnan(ValueAt(
+      Expr(S::PERIODIC_TEST, {Real(0.01), Real(0.02), Real(0.1), Real(100), Real(50), Real(0.01),
+                              Real(2), Bool(false), Real(0.9), Real(0.05), Real(std::nan(""))}),
+      0)));
+}
+
+// Tests first at 0.3 and then every 730.1 hours: neither is a binary
+// fraction, so theta + k tau, the decimal date and the remainder of the
+// division by tau disagree in their last bits. Whatever the form, a test
+// date reads as the end of the cycle before it, and a date 0.05 later as
+// the start of the next one.
+TEST_F(StochasticTest, PeriodicTestReadsEveryTestDateAsOneWhateverTheRounding) {
+  const double lambda = 1e-3, tau = 730.1, theta = 0.3, duration = 2;
+  struct Form {
+    const char* name;
+    std::function<S*()> build;
+    double before, after;  // at a test date, and 0.05 after it
+  };
+  // 4 arguments: renewed by the test. 5: the test finds the failure, repaired
+  // at once (mu 1e9). 11: the same, the component unavailable during a test
+  // of 2 hours, so renewed at its end: tau - 2 hours of running before the
+  // next test.
+  const std::vector<Form> forms = {
+      {"4 arguments",
+       [&] { return Expr(S::PERIODIC_TEST, {Real(lambda), Real(tau), Real(theta), Time()}); },
+       -std::expm1(-lambda * tau), -std::expm1(-lambda * 0.05)},
+      {"5 arguments",
+       [&] {
+         return Expr(S::PERIODIC_TEST, {Real(lambda), Real(1e9), Real(tau), Real(theta), Time()});
+       },
+       -std::expm1(-lambda * tau), -std::expm1(-lambda * 0.05)},
+      {"11 arguments",
+       [&] {
+         return Expr(S::PERIODIC_TEST,
+                     {Real(lambda), Real(lambda), Real(1e9), Real(tau), Real(theta), Real(0),
+                      Real(duration), Bool(false), Real(1), Real(0), Time()});
+       },
+       -std::expm1(-lambda * (tau - duration)), 1},
+  };
+  // The dates as a user writes them, and as the curves make them.
+  const double written[] = {730.4,  1460.5, 2190.6, 2920.7, 3650.8, 4380.9,
+                            5111.0, 5841.1, 6571.2, 7301.3, 8031.4, 8761.5};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    for (int k = 1; k <= 12; ++k) {
+      double made = S::GetTestDate(theta, tau, k);
+      for (double date : {written[k - 1], made}) {
+        EXPECT_NEAR(ValueAt(form.build(), date), form.before, 1e-9) << date;
+      }
+      EXPECT_NEAR(ValueAt(form.build(), made + 0.05), form.after, 1e-9) << made + 0.05;
+    }
+  }
+}
+
+// The cycle k holds the dates in (theta + k tau, theta + (k + 1) tau].
+TEST(PeriodicTestCycles, ATestDateEndsTheCycleBeforeIt) {
+  const double tau = 730.1, theta = 0.3;
+  const struct {
+    double x, cycle;
+  } cases[] = {
+      {0.4, 0},    {730.4, 0},         {730.41, 1},          {2190.6, 2},
+      {2190.5, 2}, {2190.6000001, 3},  {8761.5, 11},         {8761.49, 11},
+      {8761.51, 12}, {std::nextafter(730.4, 0.0), 0}, {std::nextafter(730.4, 1e9), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(S::GetTestCycle(theta, tau, c.x), c.cycle) << c.x;
+    EXPECT_EQ(S::IsAtLaterTestDate(theta, tau, c.x),
+              S::IsAtTestDate(theta, tau, c.cycle + 1, c.x)) << c.x;
+  }
+  EXPECT_FALSE(S::IsAtLaterTestDate(theta, tau, theta));  // the first test
+  EXPECT_FALSE(S::IsAtLaterTestDate(theta, 0, 730.4));    // no interval
 }
 
 TEST_F(StochasticTest, TimeAndRepairDependenceGoThroughArgumentsAndParameters) {
@@ -337,6 +411,19 @@ TEST_F(StochasticTest, IntensityIsRateTimesSurvivalOrTheDensity) {
   }
   model->DeleteStochasticExpression(shapeOne);
 
+  // The same law on the age of the component, a parameter of the mission
+  // time: the difference moves the parameter with the date, and leaves it
+  // at its value at t. At t = 600 the age is 500: 0.001 exp(-0.5).
+  model->AddParameter("age")->SetDefinition(Expr(S::SUB, {Time(), Real(100)}));
+  VORNStochasticVariable* age = model->LookForParameter("age");
+  S* aged = Expr(S::WEIBULL, {Real(1000), Real(1), Param("age")});
+  age->ComputeValue(600);
+  EXPECT_NEAR(aged->ComputeProbabilityAndUnconditionalFailureIntensity(600),
+              0.001 * std::exp(-0.5), 1e-6 * 0.001);
+  EXPECT_EQ(age->GetValue()->ToDouble(), 500);
+  EXPECT_NEAR(aged->GetValueAsDouble(), 1 - std::exp(-0.5), 1e-15);
+  model->DeleteStochasticExpression(aged);
+
   // Not time dependent: no intensity, probability clamped into [0, 1].
   S* constant = Real(1.5);
   EXPECT_EQ(constant->ComputeProbabilityAndUnconditionalFailureIntensity(50), 0);
@@ -355,6 +442,66 @@ TEST_F(StochasticTest, IntensityIsRateTimesSurvivalOrTheDensity) {
   model->DeleteStochasticExpression(reference);
 }
 
+// A time argument u(t) other than the mission time: the intensity is
+// lambda u'(t) (1 - P), the derivative of 1 - exp(-lambda u(t)).
+TEST_F(StochasticTest, IntensityFollowsTheTimeArgumentByTheChainRule) {
+  const double lambda = 1e-3;
+  model->AddParameter("half")->SetDefinition(Expr(S::MUL, {Real(0.5), Time()}));
+  model->AddParameter("clock")->SetDefinition(Time());
+  struct Case {
+    const char* name;
+    std::function<S*()> time;
+    double t, slope, u;  // at t: u'(t) and u(t)
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"capped, before the cap", [&] { return Expr(S::MIN, {Time(), Real(500)}); }, 300, 1, 300},
+      {"capped, after the cap", [&] { return Expr(S::MIN, {Time(), Real(500)}); }, 1000, 0, 500},
+      {"half the time", [&] { return Expr(S::MUL, {Real(0.5), Time()}); }, 1000, 0.5, 500},
+      {"half the time near 0", [&] { return Expr(S::MUL, {Real(0.5), Time()}); }, 0, 0.5, 0},
+      {"a parameter of the time", [&] { return Param("half"); }, 60, 0.5, 30},
+      {"a parameter inside", [&] { return Expr(S::MIN, {Param("clock"), Real(500)}); }, 1000, 0,
+       500},
+      {"a parameter that is the time", [&] { return Param("clock"); }, 1000, 1, 1000},
+      {"a constant", [&] { return Real(500); }, 1000, 0, 500},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S* exponential = Expr(S::EXPONENTIAL, {Real(lambda), c.time()});
+    // The parameters are computed at t first, as the curves do.
+    VORNStochasticVariable* half = model->LookForParameter("half");
+    VORNStochasticVariable* clock = model->LookForParameter("clock");
+    half->ComputeValue(c.t);
+    clock->ComputeValue(c.t);
+    double w = exponential->ComputeProbabilityAndUnconditionalFailureIntensity(c.t);
+    double expected = lambda * c.slope * std::exp(-lambda * c.u);
+    EXPECT_NEAR(w, expected, 1e-6 * lambda);
+    // The differences leave the value and the parameters as they are at t.
+    EXPECT_NEAR(exponential->GetValueAsDouble(), -std::expm1(-lambda * c.u), 1e-15);
+    EXPECT_EQ(half->GetValue()->ToDouble(), 0.5 * c.t);
+    EXPECT_EQ(clock->GetValue()->ToDouble(), c.t);
+    model->DeleteStochasticExpression(exponential);
+  }
+}
+
+// bound-time(500, 1000, exponential(lambda, t), t): the law runs on the
+// time spent within [500, 1500], so its intensity is lambda exp(-lambda u)
+// there, u = t - 500, and 0 before and after, where that time stands still.
+TEST_F(StochasticTest, ABoundTimeFailsOnlyWithinItsWindow) {
+  const double lambda = 1e-3;
+  for (auto [t, u, inside] : std::vector<std::tuple<double, double, bool>>{
+           {300, 0, false}, {500, 0, true}, {1000, 500, true}, {2000, 1000, false}}) {
+    S* late = Expr(S::BOUND_TIME, {Real(500), Real(1000),
+                                   Expr(S::EXPONENTIAL, {Real(lambda), Time()}), Time()});
+    double expected = inside ? lambda * std::exp(-lambda * u) : 0;
+    EXPECT_NEAR(late->ComputeProbabilityAndUnconditionalFailureIntensity(t), expected, 1e-15)
+        << t;
+    EXPECT_NEAR(late->GetValueAsDouble(), -std::expm1(-lambda * u), 1e-15) << t;
+    model->DeleteStochasticExpression(late);
+  }
+}
+
 TEST_F(StochasticTest, PeriodicTestRateDependsOnTheTestPhase) {
   S* test = Expr(S::PERIODIC_TEST, {Real(0.01), Real(0.02), Real(0.1), Real(100), Real(50), Real(0),
                                     Real(2), Bool(true), Real(1), Real(0), Time()});
@@ -364,6 +511,21 @@ TEST_F(StochasticTest, PeriodicTestRateDependsOnTheTestPhase) {
     EXPECT_EQ(test->_ComputeFailureRate(t), rate) << t;
   }
   model->DeleteStochasticExpression(test);
+
+  // Tests of 0.7 hours every 730.1 from 0.3, dates that binary arithmetic
+  // cannot write exactly: a test date is still before its test, and the
+  // test's end, as the curves make it, still within it.
+  S* rounded = Expr(S::PERIODIC_TEST, {Real(0.01), Real(0.02), Real(0.1), Real(730.1), Real(0.3),
+                                       Real(0), Real(0.7), Bool(true), Real(1), Real(0), Time()});
+  for (int k = 1; k <= 12; ++k) {
+    double g = S::GetTestDate(0.3, 730.1, k);
+    for (auto [t, rate] : std::vector<std::pair<double, double>>{
+             {g, 0.01}, {g + 0.05, 0.02}, {g + 0.7, 0.02}, {g + 0.75, 0.01}}) {
+      rounded->ComputeValue(t, false);
+      EXPECT_EQ(rounded->_ComputeFailureRate(t), rate) << t;
+    }
+  }
+  model->DeleteStochasticExpression(rounded);
 }
 
 TEST_F(StochasticTest, DeviatesResetToTheirCentralValues) {
