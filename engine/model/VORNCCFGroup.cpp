@@ -1,5 +1,6 @@
 #include "engine/model/VORNCCFGroup.h"
 
+#include <cassert>
 #include <string>
 
 #include "engine/model/VORNEvent.h"
@@ -144,7 +145,18 @@ void VORNCCFGroup::_ExpandMember(int i) {
   VORNEvent* member = GetMember(i);
   if (member == nullptr) return;
   int n = GetNumberOfMembers();
-  VORNEvent* independent = _SplitMember(i);
+  if (gates_.size() < static_cast<size_t>(n)) gates_.resize(n, nullptr);
+  // A member taken over from a former expansion is already the independent
+  // event under its gate.
+  VORNEvent* gate = gates_[i];
+  VORNEvent* independent = member;
+  if (gate != nullptr) {
+    _GiveDistribution(independent, 1);
+  } else {
+    gate = member;
+    independent = _SplitMember(i);
+    gates_[i] = gate;
+  }
   DRUVList references;
   references.InsertItem(model_->NewEvent(independent));
   if (type_ == BETA_FACTOR) {
@@ -169,7 +181,7 @@ void VORNCCFGroup::_ExpandMember(int i) {
       references.InsertItem(model_->NewEvent(_LookForCombination(in.c_str(), k)));
     }
   }
-  member->SetDefinition(model_->NewOr(&references));
+  gate->SetDefinition(model_->NewOr(&references));
 }
 
 VORNEvent* VORNCCFGroup::_SplitMember(int i) {
@@ -195,8 +207,32 @@ VORNEvent* VORNCCFGroup::_LookForCombination(const char* in, int k) {
 }
 
 void VORNCCFGroup::_GiveDistribution(VORNEvent* event, int k) {
-  if (distribution_ == nullptr || event->GetProbabilityDistribution() != nullptr) return;
+  if (distribution_ == nullptr) return;
+  if (event->GetProbabilityDistribution() != nullptr && adopted_.count(event) == 0) return;
   event->SetProbabilityDistribution(_NewDistribution(k));
+  valued_.push_back(event);
+}
+
+// The former's gates are found through its members, which after its
+// expansion are the independent events, the very events that the later
+// definition names.
+void VORNCCFGroup::TakeOver(VORNCCFGroup* former) {
+  assert(former != this && former->model_ == model_);
+  if (!former->expanded_) return;
+  for (VORNEvent* event : former->valued_) {
+    event->SetProbabilityDistribution(nullptr);
+    adopted_.insert(event);
+  }
+  int n = GetNumberOfMembers();
+  gates_.assign(n, nullptr);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < former->GetNumberOfMembers(); ++k) {
+      if (GetMember(i) != nullptr && former->GetMember(k) == GetMember(i) &&
+          static_cast<size_t>(k) < former->gates_.size()) {
+        gates_[i] = former->gates_[k];
+      }
+    }
+  }
 }
 
 VORNStochasticExpression* VORNCCFGroup::_CopyFactor(int level) {

@@ -37,8 +37,15 @@
 // factors, so the group keeps its own. Expanding needs every level the model
 // uses to hold a factor (the reader makes sure of it).
 //
+// A group read again under the name of an expanded one takes over what
+// that one made (TakeOver), so that a model read over itself after an
+// analysis keeps one set of events and the later values.
+//
 // Deleting the group deletes its factors, its distribution and its
 // attributes, and unlinks the members from it. Counted as "VORNCCFGroup".
+
+#include <unordered_set>
+#include <vector>
 
 #include "support/core/DRUVContainer.h"
 
@@ -105,6 +112,18 @@ class VORNCCFGroup {
   bool IsExpanded() const { return expanded_; }
   // See the header comment; nothing the second time.
   void Expand();
+  // This group replaces `former`, a group of the same name that the caller
+  // takes out of the model and deletes afterwards. Nothing to take over
+  // when `former` is not expanded. Otherwise every event that the former's
+  // expansion gave a distribution loses it at once, so that no value of the
+  // former group stays in the model, and this group's expansion adopts
+  // them: a member that is the independent event of one of the former's
+  // members is not split again but stays under the former's gate G-X, which
+  // takes the new "or"; and each adopted event receives this group's
+  // distribution even when it has one by then (a default of the completion,
+  // a definition read since). Adopted events that this group does not make
+  // again are left without a distribution.
+  void TakeOver(VORNCCFGroup* former);
 
   int GetFlag() const { return flag_; }
   void SetFlag(int flag) { flag_ = flag; }
@@ -147,7 +166,8 @@ class VORNCCFGroup {
   // name, while the member takes G-X.
   VORNEvent* _SplitMember(int i);
   // Gives the event the distribution of a combination of k members, unless
-  // the group has no distribution or the event already has one.
+  // the group has no distribution or the event has one of its own (one
+  // that an event taken over from a former group holds is not its own).
   void _GiveDistribution(VORNEvent* event, int k);
   // The probability of one combination of k members (see the header).
   VORNStochasticExpression* _NewDistribution(int k);
@@ -164,4 +184,11 @@ class VORNCCFGroup {
   DRUVAttributeList* attributes_ = nullptr;           // owned
   bool expanded_ = false;
   int flag_ = 0;
+  // Slot i: the gate that member i became (G-X), once expanded or taken
+  // over; null otherwise. Events are owned by the model.
+  std::vector<VORNEvent*> gates_;
+  // The events the expansion gave a distribution.
+  std::vector<VORNEvent*> valued_;
+  // The events taken over from a former group (see TakeOver).
+  std::unordered_set<VORNEvent*> adopted_;
 };
