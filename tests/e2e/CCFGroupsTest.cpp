@@ -1,7 +1,9 @@
 // End-to-end runs on models with common cause failure groups, from the
 // analyst's side: a group read again under its name (the redefinition check
 // off) replaces the former one, before any build as after one, so that the
-// figures come from the later values only. Expected figures are worked out by hand in
+// figures come from the later values only; and the definition checks take a
+// member of a group with a distribution as defined, before the build that
+// expands the group as after it. Expected figures are worked out by hand in
 // the comments; each case compares standard output, standard error, exit
 // status and files exactly.
 
@@ -15,6 +17,7 @@
 namespace ccf_groups_test {
 
 using vorntest::E2ECase;
+using vorntest::Error;
 using vorntest::G;
 using vorntest::Script;
 
@@ -75,16 +78,35 @@ const std::string kResults =
     "  <compute><probabilities-of-basic-events output=\"e.txt\"/></compute>\n"
     "  <print><minimal-cutsets output=\"c.txt\"/></print>\n";
 
+// A model where the pumps' group has a distribution, the fans' group none,
+// and the valve, outside any group, no definition.
+const std::string kMembersAndOthers =
+    kHead +
+    "<open-psa>\n"
+    "  <define-gate name=\"top\"><or><gate name=\"pumps-fail\"/><gate name=\"fans-fail\"/>"
+    "<basic-event name=\"valve\"/></or></define-gate>\n"
+    "  <define-gate name=\"pumps-fail\"><and><basic-event name=\"pa\"/>"
+    "<basic-event name=\"pb\"/></and></define-gate>\n"
+    "  <define-gate name=\"fans-fail\"><and><basic-event name=\"fa\"/>"
+    "<basic-event name=\"fb\"/></and></define-gate>\n" +
+    Pumps("1e-2", "0.2") +
+    "  <define-CCF-group name=\"fans\" model=\"beta-factor\">\n"
+    "    <members><basic-event name=\"fa\"/><basic-event name=\"fb\"/></members>\n"
+    "    <factor><float value=\"0.1\"/></factor>\n"
+    "  </define-CCF-group>\n"
+    "</open-psa>\n";
+
 std::vector<E2ECase> Cases() {
   return {
       // Both definitions read before the build: the later one alone is
-      // expanded.
+      // expanded, and the model check finds nothing to say.
       {.name = "GroupReplacedBeforeAnyBuild",
        .files = {{"m.xml", kModel},
                  {"m2.xml", kLaterGroup},
                  {"s.xml", Script("", kOptions +
                                           "  <load><model input=\"m.xml\"/>"
-                                          "<model input=\"m2.xml\"/></load>\n" +
+                                          "<model input=\"m2.xml\"/></load>\n"
+                                          "  <check><model/></check>\n" +
                                           kBuild + Probability("p.txt") + kResults)}},
        .out = kReport + "bye\n",
        .produced = {{"p.txt", ProbabilityTable(kLaterTop)},
@@ -104,6 +126,27 @@ std::vector<E2ECase> Cases() {
                     {"p2.txt", ProbabilityTable(kLaterTop)},
                     {"e.txt", kLaterEvents},
                     {"c.txt", kLaterCutsets}}},
+      // A member is defined by its group's distribution, before the build as
+      // after it.
+      {.name = "CheckModelTakesMembersAsDefinedBeforeAndAfterTheBuild",
+       .files = {{"m.xml", kModel},
+                 {"s.xml", Script("m.xml", kOptions +
+                                               "  <check><model/><events/><basic-events/></check>\n" +
+                                               kBuild +
+                                               "  <check><model/><events/><basic-events/></check>\n" +
+                                               Probability("p.txt"))}},
+       .out = kReport + "bye\n",
+       .produced = {{"p.txt", ProbabilityTable(Top(3e-3, 0.05))}}},
+      // The members of a group without distribution are not defined by it,
+      // nor is an event outside any group.
+      {.name = "ChecksStillReportMembersOfAGroupWithoutDistributionAndOtherEvents",
+       .files = {{"m.xml", kMembersAndOthers},
+                 {"s.xml", Script("m.xml", "  <check><events/><basic-events/></check>\n")}},
+       .out = "bye\n",
+       .err = Error("Undefined basic event fa\n") + Error("Undefined basic event fb\n") +
+              Error("Undefined basic event valve\n") + Error("Undefined basic event fa\n") +
+              Error("Undefined basic event fb\n") + Error("Undefined basic event valve\n"),
+       .status = 1},
   };
 }
 
