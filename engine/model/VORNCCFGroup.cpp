@@ -141,6 +141,33 @@ void VORNCCFGroup::Expand() {
 // listed under the member's "or" (G-B of A, B, C lists B, G-110, G-011,
 // G-111). The flags are kept as the characters '0' and '1', which are also
 // the tail of the combination's name.
+template <typename Visit>
+void VORNCCFGroup::_ForEachCombination(int i, Visit visit) {
+  int n = GetNumberOfMembers();
+  if (type_ == BETA_FACTOR) {
+    visit(std::string(n, '1').c_str(), n);
+    return;
+  }
+  std::string in(n, '0');
+  in[i] = '1';
+  int k = 1;
+  for (;;) {
+    int j = 0;
+    for (; j < n; ++j) {
+      if (j == i) continue;
+      if (in[j] == '0') {
+        in[j] = '1';
+        ++k;
+        break;
+      }
+      in[j] = '0';
+      --k;
+    }
+    if (j == n) break;
+    visit(in.c_str(), k);
+  }
+}
+
 void VORNCCFGroup::_ExpandMember(int i) {
   VORNEvent* member = GetMember(i);
   if (member == nullptr) return;
@@ -159,28 +186,9 @@ void VORNCCFGroup::_ExpandMember(int i) {
   }
   DRUVList references;
   references.InsertItem(model_->NewEvent(independent));
-  if (type_ == BETA_FACTOR) {
-    references.InsertItem(model_->NewEvent(_LookForCombination(std::string(n, '1').c_str(), n)));
-  } else {
-    std::string in(n, '0');
-    in[i] = '1';
-    int k = 1;
-    for (;;) {
-      int j = 0;
-      for (; j < n; ++j) {
-        if (j == i) continue;
-        if (in[j] == '0') {
-          in[j] = '1';
-          ++k;
-          break;
-        }
-        in[j] = '0';
-        --k;
-      }
-      if (j == n) break;
-      references.InsertItem(model_->NewEvent(_LookForCombination(in.c_str(), k)));
-    }
-  }
+  _ForEachCombination(i, [this, &references](const char* in, int k) {
+    references.InsertItem(model_->NewEvent(_LookForCombination(in, k)));
+  });
   gate->SetDefinition(model_->NewOr(&references));
 }
 
@@ -232,6 +240,20 @@ void VORNCCFGroup::TakeOver(VORNCCFGroup* former) {
         gates_[i] = former->gates_[k];
       }
     }
+  }
+  // The events this group will make again take its values at once, so that
+  // the model holds the later values from now on, not only after the next
+  // build (the checks, the listings of values). Nothing is made or split
+  // here: the model read with this group may still change its members.
+  for (int i = 0; i < n; ++i) {
+    if (gates_[i] == nullptr) continue;
+    _GiveDistribution(GetMember(i), 1);
+    _ForEachCombination(i, [this](const char* in, int k) {
+      char* name = DRUVRawString::Append(name_, "-", in);
+      VORNEvent* event = model_->LookForEvent(name);
+      DRUVRawString::Delete(name);
+      if (event != nullptr && adopted_.count(event) != 0) _GiveDistribution(event, k);
+    });
   }
 }
 

@@ -114,15 +114,16 @@ class VORNCCFGroup {
   void Expand();
   // This group replaces `former`, a group of the same name that the caller
   // takes out of the model and deletes afterwards. Nothing to take over
-  // when `former` is not expanded. Otherwise every event that the former's
-  // expansion gave a distribution loses it at once, so that no value of the
-  // former group stays in the model, and this group's expansion adopts
-  // them: a member that is the independent event of one of the former's
-  // members is not split again but stays under the former's gate G-X, which
-  // takes the new "or"; and each adopted event receives this group's
-  // distribution even when it has one by then (a default of the completion,
-  // a definition read since). Adopted events that this group does not make
-  // again are left without a distribution.
+  // when `former` is not expanded. Otherwise this group adopts the events
+  // to which the former's expansion gave a distribution: each loses the
+  // former's value at once, and those that this group makes again (the
+  // independent events of members that both groups share, and their
+  // combinations) receive this group's value at once and again at its
+  // expansion, even over one given in between (a default of the completion,
+  // a definition read since). A member that is the independent event of one
+  // of the former's members is not split again but stays under the former's
+  // gate G-X, which takes the new "or" at the expansion. Adopted events that
+  // this group does not make again are left without a distribution.
   void TakeOver(VORNCCFGroup* former);
 
   int GetFlag() const { return flag_; }
@@ -158,6 +159,11 @@ class VORNCCFGroup {
   // combinations that include it (all of them, or only the one of every
   // member under the beta-factor model).
   void _ExpandMember(int i);
+  // Calls visit(in, k) for each combination of k >= 2 members that includes
+  // member i, in the order of the "or" (see _ExpandMember), `in` being the
+  // combination's tail of '0' and '1'.
+  template <typename Visit>
+  void _ForEachCombination(int i, Visit visit);
   // The basic event of the combination marked in `in` (k members): looked
   // up by its name, added when absent, given its distribution when it has
   // none.

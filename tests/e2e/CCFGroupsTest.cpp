@@ -114,12 +114,14 @@ std::vector<E2ECase> Cases() {
                     {"c.txt", kLaterCutsets}}},
       // The first build expands the former group: (0.95 x 3e-3)^2 + 0.05 x
       // 3e-3 = 1.581225e-4. The later group, read then, takes over the
-      // events that expansion made; the second build gives the later figure.
+      // events that expansion made, which the model check finds defined; the
+      // second build gives the later figure.
       {.name = "GroupReplacedAfterABuild",
        .files = {{"m.xml", kModel},
                  {"m2.xml", kLaterGroup},
                  {"s.xml", Script("m.xml", kOptions + kBuild + Probability("p1.txt") +
-                                               "  <load><model input=\"m2.xml\"/></load>\n" +
+                                               "  <load><model input=\"m2.xml\"/></load>\n"
+                                               "  <check><model/></check>\n" +
                                                kBuild + Probability("p2.txt") + kResults)}},
        .out = kReport + kReport + "bye\n",
        .produced = {{"p1.txt", ProbabilityTable(Top(3e-3, 0.05))},

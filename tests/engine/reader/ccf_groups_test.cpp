@@ -280,10 +280,10 @@ TEST_F(ExpansionTest, HappensOncePerGroup) {
 
 // Read again after its expansion (the redefinition check off), a group takes
 // over what the former one made: the same gates and events, carrying the
-// later values only, even over the default that the completion gives the
-// events left without a distribution in between. Former: Q = 0.003, beta =
-// 0.05; later: Q = 0.01, beta = 0.2, so A and B (1 - 0.2) * 0.01 = 0.008 and
-// G-11 0.2 * 0.01 = 0.002.
+// later values only, from the reading on, and again at the expansion over a
+// value given in between (here a definition of A read since). Former: Q =
+// 0.003, beta = 0.05; later: Q = 0.01, beta = 0.2, so A and B (1 - 0.2) *
+// 0.01 = 0.008 and G-11 0.2 * 0.01 = 0.002.
 TEST_F(ExpansionTest, ALaterGroupTakesOverTheFormerExpansion) {
   VORNOptionCenter* options = UseInterpreter();
   ASSERT_EQ(Load("<define-gate name=\"top\"><and><basic-event name=\"A\"/><basic-event name=\"B\"/></and></define-gate>\n" +
@@ -294,9 +294,9 @@ TEST_F(ExpansionTest, ALaterGroupTakesOverTheFormerExpansion) {
   int events = model->GetNumberOfEvents();
   options->SetBooleanOption(VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION, false);
   ASSERT_EQ(Load(Group("G", "beta-factor", {"A", "B"}, "0.01", {{2, "0.2"}})), 0) << Errors();
-  for (const char* name : {"A", "B", "G-11"}) {
-    EXPECT_EQ(Event(name)->GetProbabilityDistribution(), nullptr) << name;
-  }
+  EXPECT_DOUBLE_EQ(P("A"), 0.008);
+  EXPECT_DOUBLE_EQ(P("G-11"), 0.002);
+  Event("A")->SetProbabilityDistribution(model->NewStochasticExpression(0.5));
   model->Complete();
   model->ExpandCCFGroups();
   EXPECT_EQ(model->GetNumberOfEvents(), events);
