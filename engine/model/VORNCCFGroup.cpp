@@ -223,14 +223,13 @@ void VORNCCFGroup::_GiveDistribution(VORNEvent* event, int k) {
 
 // The former's gates are found through its members, which after its
 // expansion are the independent events, the very events that the later
-// definition names.
+// definition names. A former that was itself read over an expanded group
+// and not expanded since hands on what it took over.
 void VORNCCFGroup::TakeOver(VORNCCFGroup* former) {
   assert(former != this && former->model_ == model_);
-  if (!former->expanded_) return;
-  for (VORNEvent* event : former->valued_) {
-    event->SetProbabilityDistribution(nullptr);
-    adopted_.insert(event);
-  }
+  adopted_ = former->adopted_;
+  adopted_.insert(former->valued_.begin(), former->valued_.end());
+  for (VORNEvent* event : adopted_) event->SetProbabilityDistribution(nullptr);
   int n = GetNumberOfMembers();
   gates_.assign(n, nullptr);
   for (int i = 0; i < n; ++i) {

@@ -114,8 +114,9 @@ class VORNCCFGroup {
   void Expand();
   // This group replaces `former`, a group of the same name that the caller
   // takes out of the model and deletes afterwards. Nothing to take over
-  // when `former` is not expanded. Otherwise this group adopts the events
-  // to which the former's expansion gave a distribution: each loses the
+  // when `former` was never expanded nor took over an expanded group.
+  // Otherwise this group adopts the events to which the former's expansion
+  // gave a distribution (or those it took over): each loses the
   // former's value at once, and those that this group makes again (the
   // independent events of members that both groups share, and their
   // combinations) receive this group's value at once and again at its

@@ -293,6 +293,9 @@ TEST_F(ExpansionTest, ALaterGroupTakesOverTheFormerExpansion) {
   VORNEvent* gate = Event("G-A");
   int events = model->GetNumberOfEvents();
   options->SetBooleanOption(VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION, false);
+  // Read twice before the next expansion: the second takes over what the
+  // first took over.
+  ASSERT_EQ(Load(Group("G", "beta-factor", {"A", "B"}, "0.5", {{2, "0.5"}})), 0) << Errors();
   ASSERT_EQ(Load(Group("G", "beta-factor", {"A", "B"}, "0.01", {{2, "0.2"}})), 0) << Errors();
   EXPECT_DOUBLE_EQ(P("A"), 0.008);
   EXPECT_DOUBLE_EQ(P("G-11"), 0.002);
