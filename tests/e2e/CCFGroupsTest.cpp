@@ -96,6 +96,8 @@ const std::string kMembersAndOthers =
     "  </define-CCF-group>\n"
     "</open-psa>\n";
 
+const std::string kChecks = "  <check><model/><events/><basic-events/></check>\n";
+
 std::vector<E2ECase> Cases() {
   return {
       // Both definitions read before the build: the later one alone is
@@ -132,10 +134,7 @@ std::vector<E2ECase> Cases() {
       // after it.
       {.name = "CheckModelTakesMembersAsDefinedBeforeAndAfterTheBuild",
        .files = {{"m.xml", kModel},
-                 {"s.xml", Script("m.xml", kOptions +
-                                               "  <check><model/><events/><basic-events/></check>\n" +
-                                               kBuild +
-                                               "  <check><model/><events/><basic-events/></check>\n" +
+                 {"s.xml", Script("m.xml", kOptions + kChecks + kBuild + kChecks +
                                                Probability("p.txt"))}},
        .out = kReport + "bye\n",
        .produced = {{"p.txt", ProbabilityTable(Top(3e-3, 0.05))}}},
