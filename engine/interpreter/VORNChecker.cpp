@@ -8,6 +8,7 @@
 #include "engine/interpreter/VORNOptionCenter.h"
 #include "engine/model/VORNBaseExpression.h"
 #include "engine/model/VORNBaseVariable.h"
+#include "engine/model/VORNCCFGroup.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNModel.h"
@@ -70,6 +71,14 @@ void AppendReferences(VORNBaseExpression* root, int referenceType,
   }
 }
 
+// A member of a group with a distribution is defined by it: the expansion
+// gives that distribution to the member's independent event, whatever the
+// member holds of its own.
+bool IsDefinedByItsGroup(const VORNEvent* event) {
+  const VORNCCFGroup* group = event->GetCCFGroup();
+  return group != nullptr && group->GetDistribution() != nullptr;
+}
+
 std::string Number(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
@@ -116,7 +125,7 @@ void VORNChecker::CheckGateDefinitions(int& error, VORNModel* model) {
 void VORNChecker::CheckBasicEventDefinitions(int& error, VORNModel* model) {
   model->ForEachEvent([&](VORNEvent* event) {
     bool basic = event->GetType() == VORNEvent::BASIC_EVENT || event->GetType() == VORNEvent::UNKNOWN;
-    if (basic && event->GetProbabilityDistribution() == nullptr) {
+    if (basic && event->GetProbabilityDistribution() == nullptr && !IsDefinedByItsGroup(event)) {
       _Report(error, kUndefinedBasicEvent, event->GetName());
     }
   });
@@ -162,7 +171,7 @@ void VORNChecker::CheckEventDefinitions(int& error, VORNModel* model) {
         }
         break;
       case VORNEvent::BASIC_EVENT:
-        if (event->GetProbabilityDistribution() == nullptr) {
+        if (event->GetProbabilityDistribution() == nullptr && !IsDefinedByItsGroup(event)) {
           _Report(error, kUndefinedBasicEvent, event->GetName());
         }
         break;

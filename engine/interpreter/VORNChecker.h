@@ -17,6 +17,8 @@
 //   basic events  an event of unknown kind or a basic event without
 //                 probability distribution:
 //                   "Undefined basic event NAME"
+//                 except a member of a CCF group that has a distribution,
+//                 which the group defines (before its expansion as after);
 //                 then, as in the model check, the probabilities at the
 //                 option center's "mission-time" (CheckBasicEvents)
 //   house events  a house event without constant:

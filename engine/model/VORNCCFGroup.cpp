@@ -1,5 +1,6 @@
 #include "engine/model/VORNCCFGroup.h"
 
+#include <cassert>
 #include <string>
 
 #include "engine/model/VORNEvent.h"
@@ -140,36 +141,55 @@ void VORNCCFGroup::Expand() {
 // listed under the member's "or" (G-B of A, B, C lists B, G-110, G-011,
 // G-111). The flags are kept as the characters '0' and '1', which are also
 // the tail of the combination's name.
+template <typename Visit>
+void VORNCCFGroup::_ForEachCombination(int i, Visit visit) {
+  int n = GetNumberOfMembers();
+  if (type_ == BETA_FACTOR) {
+    visit(std::string(n, '1').c_str(), n);
+    return;
+  }
+  std::string in(n, '0');
+  in[i] = '1';
+  int k = 1;
+  for (;;) {
+    int j = 0;
+    for (; j < n; ++j) {
+      if (j == i) continue;
+      if (in[j] == '0') {
+        in[j] = '1';
+        ++k;
+        break;
+      }
+      in[j] = '0';
+      --k;
+    }
+    if (j == n) break;
+    visit(in.c_str(), k);
+  }
+}
+
 void VORNCCFGroup::_ExpandMember(int i) {
   VORNEvent* member = GetMember(i);
   if (member == nullptr) return;
   int n = GetNumberOfMembers();
-  VORNEvent* independent = _SplitMember(i);
+  if (gates_.size() < static_cast<size_t>(n)) gates_.resize(n, nullptr);
+  // A member taken over from a former expansion is already the independent
+  // event under its gate.
+  VORNEvent* gate = gates_[i];
+  VORNEvent* independent = member;
+  if (gate != nullptr) {
+    _GiveDistribution(independent, 1);
+  } else {
+    gate = member;
+    independent = _SplitMember(i);
+    gates_[i] = gate;
+  }
   DRUVList references;
   references.InsertItem(model_->NewEvent(independent));
-  if (type_ == BETA_FACTOR) {
-    references.InsertItem(model_->NewEvent(_LookForCombination(std::string(n, '1').c_str(), n)));
-  } else {
-    std::string in(n, '0');
-    in[i] = '1';
-    int k = 1;
-    for (;;) {
-      int j = 0;
-      for (; j < n; ++j) {
-        if (j == i) continue;
-        if (in[j] == '0') {
-          in[j] = '1';
-          ++k;
-          break;
-        }
-        in[j] = '0';
-        --k;
-      }
-      if (j == n) break;
-      references.InsertItem(model_->NewEvent(_LookForCombination(in.c_str(), k)));
-    }
-  }
-  member->SetDefinition(model_->NewOr(&references));
+  _ForEachCombination(i, [this, &references](const char* in, int k) {
+    references.InsertItem(model_->NewEvent(_LookForCombination(in, k)));
+  });
+  gate->SetDefinition(model_->NewOr(&references));
 }
 
 VORNEvent* VORNCCFGroup::_SplitMember(int i) {
@@ -195,8 +215,45 @@ VORNEvent* VORNCCFGroup::_LookForCombination(const char* in, int k) {
 }
 
 void VORNCCFGroup::_GiveDistribution(VORNEvent* event, int k) {
-  if (distribution_ == nullptr || event->GetProbabilityDistribution() != nullptr) return;
+  if (distribution_ == nullptr) return;
+  if (event->GetProbabilityDistribution() != nullptr && adopted_.count(event) == 0) return;
   event->SetProbabilityDistribution(_NewDistribution(k));
+  valued_.push_back(event);
+}
+
+// The former's gates are found through its members, which after its
+// expansion are the independent events, the very events that the later
+// definition names. A former that was itself read over an expanded group
+// and not expanded since hands on what it took over.
+void VORNCCFGroup::TakeOver(VORNCCFGroup* former) {
+  assert(former != this && former->model_ == model_);
+  adopted_ = former->adopted_;
+  adopted_.insert(former->valued_.begin(), former->valued_.end());
+  for (VORNEvent* event : adopted_) event->SetProbabilityDistribution(nullptr);
+  int n = GetNumberOfMembers();
+  gates_.assign(n, nullptr);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < former->GetNumberOfMembers(); ++k) {
+      if (GetMember(i) != nullptr && former->GetMember(k) == GetMember(i) &&
+          static_cast<size_t>(k) < former->gates_.size()) {
+        gates_[i] = former->gates_[k];
+      }
+    }
+  }
+  // The events this group will make again take its values at once, so that
+  // the model holds the later values from now on, not only after the next
+  // build (the checks, the listings of values). Nothing is made or split
+  // here: the model read with this group may still change its members.
+  for (int i = 0; i < n; ++i) {
+    if (gates_[i] == nullptr) continue;
+    _GiveDistribution(GetMember(i), 1);
+    _ForEachCombination(i, [this](const char* in, int k) {
+      char* name = DRUVRawString::Append(name_, "-", in);
+      VORNEvent* event = model_->LookForEvent(name);
+      DRUVRawString::Delete(name);
+      if (event != nullptr && adopted_.count(event) != 0) _GiveDistribution(event, k);
+    });
+  }
 }
 
 VORNStochasticExpression* VORNCCFGroup::_CopyFactor(int level) {

@@ -37,8 +37,15 @@
 // factors, so the group keeps its own. Expanding needs every level the model
 // uses to hold a factor (the reader makes sure of it).
 //
+// A group read again under the name of an expanded one takes over what
+// that one made (TakeOver), so that a model read over itself after an
+// analysis keeps one set of events and the later values.
+//
 // Deleting the group deletes its factors, its distribution and its
 // attributes, and unlinks the members from it. Counted as "VORNCCFGroup".
+
+#include <unordered_set>
+#include <vector>
 
 #include "support/core/DRUVContainer.h"
 
@@ -105,6 +112,20 @@ class VORNCCFGroup {
   bool IsExpanded() const { return expanded_; }
   // See the header comment; nothing the second time.
   void Expand();
+  // This group replaces `former`, a group of the same name that the caller
+  // takes out of the model and deletes afterwards. Nothing to take over
+  // when `former` was never expanded nor took over an expanded group.
+  // Otherwise this group adopts the events to which the former's expansion
+  // gave a distribution (or those it took over): each loses the
+  // former's value at once, and those that this group makes again (the
+  // independent events of members that both groups share, and their
+  // combinations) receive this group's value at once and again at its
+  // expansion, even over one given in between (a default of the completion,
+  // a definition read since). A member that is the independent event of one
+  // of the former's members is not split again but stays under the former's
+  // gate G-X, which takes the new "or" at the expansion. Adopted events that
+  // this group does not make again are left without a distribution.
+  void TakeOver(VORNCCFGroup* former);
 
   int GetFlag() const { return flag_; }
   void SetFlag(int flag) { flag_ = flag; }
@@ -139,6 +160,11 @@ class VORNCCFGroup {
   // combinations that include it (all of them, or only the one of every
   // member under the beta-factor model).
   void _ExpandMember(int i);
+  // Calls visit(in, k) for each combination of k >= 2 members that includes
+  // member i, in the order of the "or" (see _ExpandMember), `in` being the
+  // combination's tail of '0' and '1'.
+  template <typename Visit>
+  void _ForEachCombination(int i, Visit visit);
   // The basic event of the combination marked in `in` (k members): looked
   // up by its name, added when absent, given its distribution when it has
   // none.
@@ -147,7 +173,8 @@ class VORNCCFGroup {
   // name, while the member takes G-X.
   VORNEvent* _SplitMember(int i);
   // Gives the event the distribution of a combination of k members, unless
-  // the group has no distribution or the event already has one.
+  // the group has no distribution or the event has one of its own (one
+  // that an event taken over from a former group holds is not its own).
   void _GiveDistribution(VORNEvent* event, int k);
   // The probability of one combination of k members (see the header).
   VORNStochasticExpression* _NewDistribution(int k);
@@ -164,4 +191,11 @@ class VORNCCFGroup {
   DRUVAttributeList* attributes_ = nullptr;           // owned
   bool expanded_ = false;
   int flag_ = 0;
+  // Slot i: the gate that member i became (G-X), once expanded or taken
+  // over; null otherwise. Events are owned by the model.
+  std::vector<VORNEvent*> gates_;
+  // The events the expansion gave a distribution.
+  std::vector<VORNEvent*> valued_;
+  // The events taken over from a former group (see TakeOver).
+  std::unordered_set<VORNEvent*> adopted_;
 };

@@ -1,5 +1,6 @@
 #include "engine/model/VORNModel.h"
 
+#include <cassert>
 #include <vector>
 
 #include "engine/model/VORNCCFGroup.h"
@@ -129,6 +130,14 @@ void VORNModel::DeleteCCFGroup(VORNCCFGroup* group) {
   }
   if (cursor->GetItem() == group) cursor->RemoveItemAndIncrement();
   delete cursor;
+}
+
+void VORNModel::ReplaceCCFGroup(VORNCCFGroup* former, VORNCCFGroup* group) {
+  assert(former != group && VORNCCFGroup::CompareNames(former, group) == 0);
+  group->TakeOver(former);
+  DeleteCCFGroup(former);
+  delete former;
+  AddCCFGroup(group);
 }
 
 DRUVAVLTreeCursor* VORNModel::NewCursorOnCCFGroups() const {

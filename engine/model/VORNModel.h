@@ -82,6 +82,11 @@ class VORNModel {
   VORNCCFGroup* LookForCCFGroup(const char* name) const;
   // Takes the group out of the model without deleting it.
   void DeleteCCFGroup(VORNCCFGroup* group);
+  // The group (owned from then on) takes the place of `former`, a group of
+  // the model of the same name, which is deleted: the later definition of a
+  // group replaces the former one, including what the former's expansion
+  // made (see VORNCCFGroup::TakeOver).
+  void ReplaceCCFGroup(VORNCCFGroup* former, VORNCCFGroup* group);
   // A cursor on the groups in name order; the caller deletes it.
   DRUVAVLTreeCursor* NewCursorOnCCFGroups() const;
   // Expands, in name order, every group not yet expanded: members become

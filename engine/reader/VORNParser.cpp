@@ -728,7 +728,8 @@ void VORNParser::DownloadDefaultProbabilityDistributionOfBasicEvents(int& error,
 
 // The group joins the model only once it is complete; on an error it is
 // deleted (its members leave it), while the events and parameters it made
-// stay in the model.
+// stay in the model. A group of the same name read before (the redefinition
+// check being off) is replaced, what its expansion made included.
 void VORNParser::_DownloadCCFGroupDefinition(int& error, DRUVXMLNode* node, VORNModel* model) {
   if (!node->IsNodeOfName("define-CCF-group")) {
     _RaiseError(error, kIncorrectCCFGroupDefinition, node);
@@ -790,10 +791,12 @@ void VORNParser::_DownloadCCFGroupDefinition(int& error, DRUVXMLNode* node, VORN
       }
     }
   }
-  if (error == 0) {
-    model->AddCCFGroup(group);
-  } else {
+  if (error != 0) {
     delete group;
+  } else if (VORNCCFGroup* former = model->LookForCCFGroup(name)) {
+    model->ReplaceCCFGroup(former, group);
+  } else {
+    model->AddCCFGroup(group);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -55,11 +56,36 @@ void VerifierCompte(int& error, int nombre) {
 
 // Cuts a cut-set line at its first carriage return or line feed. A line made
 // only of those characters is kept whole and names one element made of them:
-// an empty line among the cut sets names "\n", which no event can bear since
-// event names never hold a line feed, and so stops the run.
+// an empty line followed by cut sets names "\n", which no event can bear
+// since event names never hold a line feed, and so stops the run.
 void CouperFinDeLigne(char* ligne) {
   if (ligne[std::strspn(ligne, "\r\n")] == '\0') return;
   ligne[std::strcspn(ligne, "\r\n")] = '\0';
+}
+
+// A line made only of blanks (spaces, tabs, carriage returns, line feeds),
+// or empty before a zero byte.
+bool EstBlanche(const char* ligne) {
+  return ligne[std::strspn(ligne, " \t\r\n")] == '\0';
+}
+
+// Reads the cut-set line `ligne` (changed in place), line `numeroLigne` of
+// the file, as one more cut set of `coupes`.
+void LireCoupe(int& error, char* ligne, long long numeroLigne, const ListeEvenements& evenements,
+               ListeCoupes& coupes) {
+  CouperFinDeLigne(ligne);
+  VerifierCompte(error, coupes.nombre);
+  if (error != 0) return;
+  Coupe* coupe = CreerCoupe(coupes);
+  char* nom = ligne;
+  for (;;) {
+    char* tabulation = std::strchr(nom, '\t');
+    if (tabulation != nullptr) *tabulation = '\0';
+    VerifierLongueurNom(error, nom, numeroLigne);
+    if (error == 0) AjouterCoupeEvenement(error, coupes, coupe, evenements, nom, numeroLigne);
+    if (error != 0 || tabulation == nullptr) break;
+    nom = tabulation + 1;
+  }
 }
 
 // The events of a list of cut sets, numbered by first appearance, and the
@@ -241,10 +267,14 @@ Coupe* CreerCoupe(ListeCoupes& liste) {
 }
 
 void AjouterCoupeEvenement(int& error, ListeCoupes& liste, Coupe* coupe,
-                           const ListeEvenements& evenements, const char* nom) {
+                           const ListeEvenements& evenements, const char* nom,
+                           long long numeroLigne) {
   const auto trouve = evenements.index.find(std::string_view(nom));
   if (trouve == evenements.index.end()) {
     std::printf("Element d'une coupe %s non declare.\n", nom);
+    // The element's name alone may not tell which line is wrong (a blank
+    // line among the cut sets names its own line end).
+    std::printf("Coupe de la ligne %lld\n", numeroLigne);
     // The message after an undeclared element has always been this one, its
     // accent as the single Latin-1 byte 0xE9; scripts that read the report
     // match it as it stands.
@@ -381,21 +411,24 @@ void LireFichier(int& error, std::FILE* fichier, ListeEvenements& evenements,
     ajouterEvenements(evenements, ligne, proba);
   }
 
-  // Cut sets, up to the end of the file.
+  // Cut sets, up to the end of the file. A blank line is held back until a
+  // line that is not blank follows: only then is it read, as a cut set, as
+  // it always was; blank lines that end the file are no cut sets.
+  std::vector<std::string> blanches;
+  long long premiereBlanche = 0;
   while (error == 0 && LireLigneEntiere(error, fichier, ligne, numeroLigne)) {
-    CouperFinDeLigne(ligne);
-    VerifierCompte(error, coupes.nombre);
-    if (error != 0) return;
-    Coupe* coupe = CreerCoupe(coupes);
-    char* nom = ligne;
-    for (;;) {
-      char* tabulation = std::strchr(nom, '\t');
-      if (tabulation != nullptr) *tabulation = '\0';
-      VerifierLongueurNom(error, nom, numeroLigne);
-      if (error == 0) AjouterCoupeEvenement(error, coupes, coupe, evenements, nom);
-      if (error != 0 || tabulation == nullptr) break;
-      nom = tabulation + 1;
+    if (EstBlanche(ligne)) {
+      if (blanches.empty()) premiereBlanche = numeroLigne;
+      blanches.emplace_back(ligne);
+      continue;
     }
+    char retenue[kTailleLigne];
+    for (std::size_t i = 0; i < blanches.size() && error == 0; ++i) {
+      std::memcpy(retenue, blanches[i].c_str(), blanches[i].size() + 1);
+      LireCoupe(error, retenue, premiereBlanche + static_cast<long long>(i), evenements, coupes);
+    }
+    blanches.clear();
+    if (error == 0) LireCoupe(error, ligne, numeroLigne, evenements, coupes);
   }
 }
 

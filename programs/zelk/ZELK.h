@@ -21,6 +21,9 @@
 //   The line is cut at its first carriage return or line feed, unless it is
 //   made of nothing else: such a line names a single element made of those
 //   characters (an empty line names "\n", which no event can bear).
+//   Blank lines (spaces, tabs and line ends only) that end the file are no
+//   cut sets; one followed by a cut set is read as one, and so stops the
+//   run as an undeclared element.
 //
 // Report: the banner "ZELK - V1.2" and an empty line, the number of event
 // lines, the number of cut-set lines, "SumOfProduct", "MinCutUpperBound" and
@@ -127,10 +130,12 @@ Coupe* CreerCoupe(ListeCoupes& liste);
 // Puts the event named `nom` (zero-terminated, at most kLongueurNomMax bytes)
 // in front of the elements of `coupe`, which belongs to `liste`: the order
 // grows by one and the probability is multiplied by the event's. A name that
-// no event bears prints "Element d'une coupe NAME non declare." and fails
-// through erreur, leaving the cut set as it was.
+// no event bears prints "Element d'une coupe NAME non declare.", then
+// "Coupe de la ligne N" with `numeroLigne`, the cut set's line in the file
+// (counted from 1), and fails through erreur, leaving the cut set as it was.
 void AjouterCoupeEvenement(int& error, ListeCoupes& liste, Coupe* coupe,
-                           const ListeEvenements& evenements, const char* nom);
+                           const ListeEvenements& evenements, const char* nom,
+                           long long numeroLigne);
 
 // Gives back the records the list made and leaves it empty.
 void SupprimerListeCoupes(ListeCoupes& liste);

@@ -115,21 +115,22 @@ TEST_F(ReaderTest, GroupRedefinition) {
   std::string errors = Errors();
   EXPECT_EQ(errors.substr(errors.find("\n\n") + 2), "Already defined group G\n");
 
+  // With the check off, the later definition replaces the former: one
+  // group, the later one, whose members alone belong to it.
   UseInterpreter()->SetBooleanOption(VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION, false);
   ASSERT_EQ(Load(group), 0);
-  ASSERT_EQ(Load(Group("G", "MGL", {"C", "D"}, "0.01", {{2, "0.1"}})), 0) << Errors();
-  EXPECT_EQ(model->GetCCFGroups()->GetNumberOfItems(), 2);
-  // Both stay, in the order they were read; deleting one takes out that one.
-  VORNCCFGroup* first = model->LookForCCFGroup("G");
-  DRUVAVLTreeCursor* cursor = model->NewCursorOnCCFGroups();
-  cursor->ResetOnLastItem();
-  auto* second = static_cast<VORNCCFGroup*>(cursor->GetItem());
-  delete cursor;
-  EXPECT_EQ(second->GetType(), VORNCCFGroup::MGL);
-  model->DeleteCCFGroup(second);
+  ASSERT_EQ(Load(Group("G", "MGL", {"C", "A"}, "0.02", {{2, "0.1"}})), 0) << Errors();
   EXPECT_EQ(model->GetCCFGroups()->GetNumberOfItems(), 1);
-  EXPECT_EQ(model->LookForCCFGroup("G"), first);
-  delete second;
+  VORNCCFGroup* later = model->LookForCCFGroup("G");
+  EXPECT_EQ(later->GetType(), VORNCCFGroup::MGL);
+  EXPECT_EQ(Formula(later->GetDistribution()), "0.02");
+  EXPECT_EQ(later->GetMember(0), Event("C"));
+  EXPECT_EQ(Event("A")->GetCCFGroup(), later);
+  EXPECT_EQ(Event("B")->GetCCFGroup(), nullptr);
+  // A later definition that fails leaves the group in place.
+  EXPECT_EQ(Load(Group("G", "MGL", {"C", "D"}, "0.02", {})), 1);
+  EXPECT_EQ(model->LookForCCFGroup("G"), later);
+  EXPECT_EQ(model->GetCCFGroups()->GetNumberOfItems(), 1);
 }
 
 class GroupMessageTest : public MessageCaseTest {};
@@ -275,6 +276,61 @@ TEST_F(ExpansionTest, HappensOncePerGroup) {
   EXPECT_EQ(Event("H-C")->GetNumberOfOccurrences(), 0);
   EXPECT_EQ(Event("C")->GetNumberOfOccurrences(), 1);
   EXPECT_DOUBLE_EQ(P("H-11"), 0.01);
+}
+
+// Read again after its expansion (the redefinition check off), a group takes
+// over what the former one made: the same gates and events, carrying the
+// later values only, from the reading on, and again at the expansion over a
+// value given in between (here a definition of A read since). Former: Q =
+// 0.003, beta = 0.05; later: Q = 0.01, beta = 0.2, so A and B (1 - 0.2) *
+// 0.01 = 0.008 and G-11 0.2 * 0.01 = 0.002.
+TEST_F(ExpansionTest, ALaterGroupTakesOverTheFormerExpansion) {
+  VORNOptionCenter* options = UseInterpreter();
+  ASSERT_EQ(Load("<define-gate name=\"top\"><and><basic-event name=\"A\"/><basic-event name=\"B\"/></and></define-gate>\n" +
+                 Group("G", "beta-factor", {"A", "B"}, "0.003", {{2, "0.05"}})),
+            0);
+  model->ExpandCCFGroups();
+  VORNEvent* gate = Event("G-A");
+  int events = model->GetNumberOfEvents();
+  options->SetBooleanOption(VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION, false);
+  // Read twice before the next expansion: the second takes over what the
+  // first took over.
+  ASSERT_EQ(Load(Group("G", "beta-factor", {"A", "B"}, "0.5", {{2, "0.5"}})), 0) << Errors();
+  ASSERT_EQ(Load(Group("G", "beta-factor", {"A", "B"}, "0.01", {{2, "0.2"}})), 0) << Errors();
+  EXPECT_DOUBLE_EQ(P("A"), 0.008);
+  EXPECT_DOUBLE_EQ(P("G-11"), 0.002);
+  Event("A")->SetProbabilityDistribution(model->NewStochasticExpression(0.5));
+  model->Complete();
+  model->ExpandCCFGroups();
+  EXPECT_EQ(model->GetNumberOfEvents(), events);
+  EXPECT_EQ(Event("G-A"), gate);
+  EXPECT_EQ(Definition("G-A"), "or(A,G-11)");
+  EXPECT_EQ(Definition("top"), "and(G-A,G-B)");
+  EXPECT_DOUBLE_EQ(P("A"), 0.008);
+  EXPECT_DOUBLE_EQ(P("B"), 0.008);
+  EXPECT_DOUBLE_EQ(P("G-11"), 0.002);
+  EXPECT_EQ(Event("A")->GetNumberOfOccurrences(), 1);
+}
+
+// A later group of another model and one member more: A and B stay under
+// their gates, C is split as usual, and G-11, which the later group does not
+// make, keeps no value. Q = 0.01, rho2 = 0.2, rho3 = 0.5: the independent
+// failures 0.008, the pairs (1/2) * 0.2 * (1 - 0.5) * 0.01 = 0.0005.
+TEST_F(ExpansionTest, ALaterGroupOfOtherMembersLeavesNoFormerValue) {
+  VORNOptionCenter* options = UseInterpreter();
+  ASSERT_EQ(Load(Group("G", "beta-factor", {"A", "B"}, "0.003", {{2, "0.05"}})), 0);
+  model->ExpandCCFGroups();
+  VORNEvent* gate = Event("G-B");
+  options->SetBooleanOption(VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION, false);
+  ASSERT_EQ(Load(Group("G", "MGL", {"A", "B", "C"}, "0.01", {{2, "0.2"}, {3, "0.5"}})), 0)
+      << Errors();
+  model->ExpandCCFGroups();
+  EXPECT_EQ(Event("G-B"), gate);
+  EXPECT_EQ(Definition("G-B"), "or(B,G-110,G-011,G-111)");
+  EXPECT_EQ(Definition("G-C"), "or(C,G-101,G-011,G-111)");
+  for (const char* single : {"A", "B", "C"}) EXPECT_DOUBLE_EQ(P(single), 0.008);
+  EXPECT_DOUBLE_EQ(P("G-110"), 0.0005);
+  EXPECT_EQ(Event("G-11")->GetProbabilityDistribution(), nullptr);
 }
 
 // Without distribution the same events and gates come, without

@@ -102,18 +102,28 @@ std::vector<Case> ReportCases() {
        Report(1, 0, "0", "0", "Exact probability = 0"), 0},
       {"NameOf255Bytes", std::string(255, 'n') + "\t0.5\n\n" + std::string(255, 'n') + "\n",
        Report(1, 1, "0.5", "0.5", "Exact probability = 0.5"), 0},
+      // Blank lines (spaces, tabs, line ends) that end the file are no cut
+      // sets, whatever their line ends.
+      {"BlankLinesAfterTheLastCutSet", "a\t0.5\nb\t0.25\n\na\tb\n\n \t \r\n\n",
+       Report(2, 1, "0.125", "0.125", "Exact probability = 0.125"), 0},
+      {"BlankLineWithCarriageReturnAfterTheLastCutSet", "a\t0.5\r\n\r\na\r\n\r\n",
+       Report(1, 1, "0.5", "0.5", "Exact probability = 0.5"), 0},
+      {"OnlyBlankLinesAfterTheEvents", "a\t0.5\n\n\n  \n\t",
+       Report(1, 0, "0", "0", "Exact probability = 0"), 0},
 
-      // Failures: the banner, the messages, status 1.
-      // An empty line among the cut sets names an element "\n".
+      // Failures: the banner, the messages, status 1. An undeclared element
+      // is followed by the line of its cut set.
+      // An empty line followed by a cut set names an element "\n".
       {"EmptyLineAmongCutSets", "a\t0.5\nb\t0.5\n\na\n\nb\n",
-       kBanner + "Element d'une coupe \n non declare.\n" + kUndeclared, 1},
-      {"EmptyLineAmongCutSetsWithCarriageReturn", "a\t0.5\r\n\r\na\r\n\r\n",
-       kBanner + "Element d'une coupe \r\n non declare.\n" + kUndeclared, 1},
+       kBanner + "Element d'une coupe \n non declare.\nCoupe de la ligne 5\n" + kUndeclared, 1},
+      // Of blank lines before a cut set, the first one fails: two spaces.
+      {"BlankLinesAmongCutSets", "a\t0.5\r\n\r\na\r\n  \r\n\t\r\na\r\n",
+       kBanner + "Element d'une coupe    non declare.\nCoupe de la ligne 4\n" + kUndeclared, 1},
       {"UndeclaredElement", "a\t0.5\n\na\tx\n",
-       kBanner + "Element d'une coupe x non declare.\n" + kUndeclared, 1},
+       kBanner + "Element d'une coupe x non declare.\nCoupe de la ligne 3\n" + kUndeclared, 1},
       // A trailing tab leaves an empty last element.
       {"TrailingTab", "a\t0.5\n\na\t\n",
-       kBanner + "Element d'une coupe  non declare.\n" + kUndeclared, 1},
+       kBanner + "Element d'une coupe  non declare.\nCoupe de la ligne 3\n" + kUndeclared, 1},
       {"LineOf1000Bytes", "a\t0.5\nb\t0.5" + std::string(994, ' ') + "\n\na\n",
        kBanner + "ERREUR:\nLigne 2 trop longue : plus de 999 caracteres\n", 1},
       {"LastLineOf1000BytesWithoutLineFeed", "a\t0.5\n\n" + std::string(1000, 'a'),
