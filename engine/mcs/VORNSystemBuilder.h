@@ -96,7 +96,7 @@ class VORNSystemBuilder {
   void _SetLiteral(VORNEquation* equation, int i, VORNGate* child) const;
 
   VORNInterpreter* interpreter_ = nullptr;  // not owned
-  SystemKeeper keeper_ = nullptr;
+  SystemKeeper keeper_ = nullptr;           // stores each system built
   VORNEvent* top_ = nullptr;                // the top of the build in progress
   VORNEvent* target_ = nullptr;             // its dereferenced target
   bool modules_ = false;                    // whether modules become input variables

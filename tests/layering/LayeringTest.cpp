@@ -13,9 +13,10 @@
 // no other code includes it.
 //
 // Every #include "..." line of the .h and .cpp files under support/,
-// engine/ and programs/ is checked; an include that names no floor (a path
-// relative to the including file, for instance) is reported as well, since
-// the check could not place it. bench/, tests/ and fuzz/ are not checked.
+// engine/ and programs/ is checked, and every #include <...> of a path in
+// those folders; a quoted include that names no floor (a path relative to
+// the including file, for instance) is reported as well, since the check
+// could not place it. bench/, tests/ and fuzz/ are not checked.
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,10 @@ TEST(Layering, PlacesEachIncludeByFloor) {
 
 TEST(Layering, NoIncludeOfTheSourceTreeClimbs) {
   const fs::path root = VORN_SOURCE_DIR;
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
+  // Quoted includes, and bracketed ones that name a folder of the tree
+  // (the tree's root is on the include path, so both forms reach it).
+  const std::regex include(
+      R"re(^\s*#\s*include\s*(?:"([^"]*)"|<((?:support|engine|programs)/[^>]*)>))re");
   std::vector<std::string> offences;
   int files = 0;
   int includes = 0;
@@ -122,7 +126,7 @@ TEST(Layering, NoIncludeOfTheSourceTreeClimbs) {
         std::smatch match;
         if (!std::regex_search(line, match, include)) continue;
         ++includes;
-        std::string why = Climb(file, match[1].str());
+        std::string why = Climb(file, match[1].matched ? match[1].str() : match[2].str());
         if (!why.empty()) {
           offences.push_back(file + ":" + std::to_string(number) + ": " + line + " (" + why + ")");
         }
