@@ -38,15 +38,12 @@ void VORNAnalyzer::SortDescendantsByDecreasingNumbersOfParents(VORNEvent* top,
   }
 }
 
-int VORNAnalyzer::GetNumberOfParents(VORNEvent* event) {
-  return event->GetAttributeAsInt(NUMBER_OF_PARENTS, 0);
-}
+// The counts are the event's own (the printer reads them there).
+int VORNAnalyzer::GetNumberOfParents(VORNEvent* event) { return event->GetNumberOfParents(); }
 
-void VORNAnalyzer::IncrementNumberOfParents(VORNEvent* event) {
-  event->SetAttribute(NUMBER_OF_PARENTS, GetNumberOfParents(event) + 1);
-}
+void VORNAnalyzer::IncrementNumberOfParents(VORNEvent* event) { event->IncrementNumberOfParents(); }
 
-void VORNAnalyzer::ResetNumberOfParents(VORNEvent* event) { event->ResetAttribute(NUMBER_OF_PARENTS); }
+void VORNAnalyzer::ResetNumberOfParents(VORNEvent* event) { event->ResetNumberOfParents(); }
 
 // Formulas nest as deep as the file that held them, so the walk keeps its
 // pending nodes on a stack of its own. The references of a formula do not

@@ -5,18 +5,20 @@
 // "VORNAnalyzer".
 //
 // The counts live on the events, as the integer attribute
-// NUMBER_OF_PARENTS; an event without the attribute counts 0. Only formulas
+// NUMBER_OF_PARENTS (VORNEvent::GetNumberOfParents, which the printer
+// reads); an event without the attribute counts 0. Only formulas
 // of events inside the cone count, so the top event itself always counts 0,
 // and a reference written twice in one formula counts twice.
 
+#include "engine/model/VORNEvent.h"
+
 class DRUVAVLTree;
-class VORNEvent;
 class VORNGate;
 class VORNInterpreter;
 
 class VORNAnalyzer {
  public:
-  static constexpr const char* NUMBER_OF_PARENTS = "__NUMBER_OF_PARENTS__";
+  static constexpr const char* NUMBER_OF_PARENTS = VORNEvent::NUMBER_OF_PARENTS;
 
   explicit VORNAnalyzer(VORNInterpreter* interpreter);
   ~VORNAnalyzer();

@@ -51,8 +51,6 @@
 #include "support/xml/DRUVXMLNode.h"
 #include "support/xml/DRUVXMLParser.h"
 
-FILE* VORNInterpreter::traceFile_ = nullptr;
-
 namespace {
 
 const char* const kClassName = "VORNInterpreter";
@@ -183,6 +181,7 @@ VORNInterpreter::VORNInterpreter() {
   rewriter_ = new VORNRewriter(this);
   analyzer_ = new VORNAnalyzer(this);
   systemBuilder_ = new VORNSystemBuilder(this);
+  systemBuilder_->SetSystemKeeper(VORNHandle::KeepSystem);
   mcsManager_ = new VORNMCSManager();
   walker_ = new VORNWalker(mcsManager_);
   randomizer_ = new DRUVCongruentialRandomizer(1);
@@ -190,8 +189,8 @@ VORNInterpreter::VORNInterpreter() {
   // generator must exist first.
   optionCenter_ = new VORNOptionCenter(this);
   // The printer and the reader were made before the option center.
-  printer_->UpdateOptionCenter();
-  parser_->UpdateOptionCenter();
+  printer_->UpdateOptionCenter(optionCenter_);
+  parser_->UpdateOptionCenter(optionCenter_);
 }
 
 VORNInterpreter::~VORNInterpreter() {
@@ -1848,42 +1847,6 @@ bool VORNInterpreter::IsFirstWarning(const std::string& key) {
 }
 
 DRUVStream* VORNInterpreter::GetErrorStream() { return parser_->GetErrorStream(); }
-
-void VORNInterpreter::Trace(double value) {
-  if (traceFile_ == nullptr) return;
-  std::fprintf(traceFile_, "%g", value);
-  std::fflush(traceFile_);
-}
-
-void VORNInterpreter::Trace(int value) {
-  if (traceFile_ == nullptr) return;
-  std::fprintf(traceFile_, "%d", value);
-  std::fflush(traceFile_);
-}
-
-void VORNInterpreter::Trace(const char* text) {
-  if (traceFile_ == nullptr || text == nullptr) return;
-  std::fputs(text, traceFile_);
-  std::fflush(traceFile_);
-}
-
-void VORNInterpreter::Trace(const char* format, double value) {
-  if (traceFile_ == nullptr || format == nullptr) return;
-  std::fprintf(traceFile_, format, value);
-  std::fflush(traceFile_);
-}
-
-void VORNInterpreter::Trace(const char* format, int value) {
-  if (traceFile_ == nullptr || format == nullptr) return;
-  std::fprintf(traceFile_, format, value);
-  std::fflush(traceFile_);
-}
-
-void VORNInterpreter::Trace(const char* format, const char* value) {
-  if (traceFile_ == nullptr || format == nullptr) return;
-  std::fprintf(traceFile_, format, value);
-  std::fflush(traceFile_);
-}
 
 // ---- Random generator ------------------------------------------------------------
 

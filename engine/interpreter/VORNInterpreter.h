@@ -39,6 +39,7 @@
 
 #include "engine/model/VORNModel.h"
 #include "engine/quantification/VORNHandle.h"
+#include "support/core/DRUVTrace.h"
 
 class DRUVRandomizer;
 class DRUVStream;
@@ -110,16 +111,17 @@ class VORNInterpreter {
   // value out of range) are written once per evaluated argument.
   bool IsFirstWarning(const std::string& key);
 
-  // The process-wide trace file; null (no trace) unless set. Each Trace
-  // writes and flushes when a file is set, and does nothing otherwise.
-  static FILE* GetTraceFile() { return traceFile_; }
-  static void SetTraceFile(FILE* file) { traceFile_ = file; }
-  static void Trace(double value);  // "%g"
-  static void Trace(int value);     // "%d"
-  static void Trace(const char* text);
-  static void Trace(const char* format, double value);
-  static void Trace(const char* format, int value);
-  static void Trace(const char* format, const char* value);
+  // The process-wide trace file (DRUVTrace); null (no trace) unless set.
+  // Each Trace writes and flushes when a file is set, and does nothing
+  // otherwise.
+  static FILE* GetTraceFile() { return DRUVTrace::GetFile(); }
+  static void SetTraceFile(FILE* file) { DRUVTrace::SetFile(file); }
+  static void Trace(double value) { DRUVTrace::Write(value); }  // "%g"
+  static void Trace(int value) { DRUVTrace::Write(value); }     // "%d"
+  static void Trace(const char* text) { DRUVTrace::Write(text); }
+  static void Trace(const char* format, double value) { DRUVTrace::Write(format, value); }
+  static void Trace(const char* format, int value) { DRUVTrace::Write(format, value); }
+  static void Trace(const char* format, const char* value) { DRUVTrace::Write(format, value); }
 
   VORNModel* GetModel() const { return model_; }
   VORNPrinter* GetPrinter() const { return printer_; }
@@ -443,5 +445,4 @@ class VORNInterpreter {
   // minimum probability: that date and that minimum.
   std::map<std::string, std::pair<double, double>> zeroDateBuilds_;
 
-  static FILE* traceFile_;  // process-wide; not owned
 };

@@ -8,9 +8,11 @@
 #include "support/core/DRUVRawString.h"
 
 const char* VORNOptionCenter::INPUT_FILE = "input";
-const char* VORNOptionCenter::CHECK_EVENT_REDEFINITION = "check-event-redefinition";
-const char* VORNOptionCenter::CHECK_PARAMETER_REDEFINITION = "check-parameter-redefinition";
-const char* VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION = "check-CCF-group-redefinition";
+const char* VORNOptionCenter::CHECK_EVENT_REDEFINITION = VORNSettings::CHECK_EVENT_REDEFINITION;
+const char* VORNOptionCenter::CHECK_PARAMETER_REDEFINITION =
+    VORNSettings::CHECK_PARAMETER_REDEFINITION;
+const char* VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION =
+    VORNSettings::CHECK_CCF_GROUP_REDEFINITION;
 const char* VORNOptionCenter::MISSION_TIME = "mission-time";
 const char* VORNOptionCenter::TOP_EVENT = "top-event";
 const char* VORNOptionCenter::SYSTEM_HANDLE = "system-handle";

@@ -10,13 +10,18 @@
 //
 // Setting "randomizer-seed" as an integer also reseeds the interpreter's
 // random generator. Counted as "VORNOptionCenter".
+//
+// The option center is the components' settings (VORNSettings): the
+// reader and the printer read the options through that interface only.
+
+#include "engine/model/VORNSettings.h"
 
 class DRUVAttributeList;
 class DRUVConstant;
 class DRUVCursor;
 class VORNInterpreter;
 
-class VORNOptionCenter {
+class VORNOptionCenter : public VORNSettings {
  public:
   // Option names, in table order, with their defaults.
   static const char* INPUT_FILE;                              // "vorn.xml"
@@ -74,14 +79,14 @@ class VORNOptionCenter {
   // Stores every default, in table order; the interpreter is not owned and
   // its random generator, when it has one, is seeded with the default seed.
   explicit VORNOptionCenter(VORNInterpreter* interpreter);
-  ~VORNOptionCenter();
+  ~VORNOptionCenter() override;
   VORNOptionCenter(const VORNOptionCenter&) = delete;
   VORNOptionCenter& operator=(const VORNOptionCenter&) = delete;
 
   VORNInterpreter* GetInterpreter() const { return interpreter_; }
   // A cursor on the options (DRUVAttribute) in table order; the caller
   // deletes it.
-  DRUVCursor* NewCursorOnOptions();
+  DRUVCursor* NewCursorOnOptions() override;
 
   // Each sets the value, adding the option when the name is new. A null
   // text makes a string option nil.
@@ -95,7 +100,7 @@ class VORNOptionCenter {
   // The value converted by the constant rules; 0, 0 and false when absent.
   double GetRealOption(const char* name);
   int GetIntegerOption(const char* name);
-  bool GetBooleanOption(const char* name);
+  bool GetBooleanOption(const char* name) override;
 
   bool IsOption(const char* name);
   // The option's own value (not a copy), or null.

@@ -1,5 +1,6 @@
 #include "engine/mcs/VORNSystemBuilder.h"
 
+#include <cassert>
 #include <utility>
 
 #include "engine/mcs/VORNEquation.h"
@@ -154,7 +155,13 @@ void VORNSystemBuilder::BuildSystem(VORNModel* model, VORNEvent* top, const char
 
   system->BuildListsOfOccurrences();
   system->ResetWalkValuations();
-  top_->NewHandle(name, system);
+  // Without a keeper the system has no owner: it is not kept.
+  assert(keeper_ != nullptr);
+  if (keeper_ != nullptr) {
+    keeper_(top_, name, system);
+  } else {
+    delete system;
+  }
 
   top_ = savedTop;
   target_ = savedTarget;

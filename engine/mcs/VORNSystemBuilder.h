@@ -1,7 +1,9 @@
 #pragma once
 // Turns the normalized cone of a top event into Boolean systems of
 // equations (VORNSystem), one per module, and stores each as a system
-// handle on its event. Owned by the interpreter.
+// handle on its event. Owned by the interpreter, which gives it the way to
+// store a system (SetSystemKeeper): the handles belong to the
+// quantification, which the builder does not know.
 //
 // The cone must be in the flat normal form accepted by the model checks:
 // every gate an "and", "or" or "atleast" of literals (references, or "not"
@@ -31,6 +33,13 @@ class VORNSystemBuilder {
   VORNSystemBuilder& operator=(const VORNSystemBuilder&) = delete;
 
   VORNInterpreter* GetInterpreter() const { return interpreter_; }
+
+  // Stores the system as the handle `name` of the event, replacing a
+  // handle of that name; the handle owns the system from then on. The
+  // quantification gives one (VORNHandle::KeepSystem); it must be set
+  // before a system is built.
+  using SystemKeeper = void (*)(VORNEvent* event, const char* name, VORNSystem* system);
+  void SetSystemKeeper(SystemKeeper keeper) { keeper_ = keeper; }
 
   // Builds the system of the top event's cone and stores it as the system
   // handle `name` of the top event (replacing a handle of that name).
@@ -87,6 +96,7 @@ class VORNSystemBuilder {
   void _SetLiteral(VORNEquation* equation, int i, VORNGate* child) const;
 
   VORNInterpreter* interpreter_ = nullptr;  // not owned
+  SystemKeeper keeper_ = nullptr;           // stores each system built
   VORNEvent* top_ = nullptr;                // the top of the build in progress
   VORNEvent* target_ = nullptr;             // its dereferenced target
   bool modules_ = false;                    // whether modules become input variables

@@ -9,11 +9,11 @@
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
+#include "engine/mcs/VORNMCSResult.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNVariable.h"
 #include "engine/model/VORNEvent.h"
-#include "engine/quantification/VORNHandle.h"
 #include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 
@@ -1094,15 +1094,13 @@ void VORNWalker::ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const 
     if (!VORNSystem::IsModuleVariable(variable)) continue;
     VORNEvent* module = variable->GetEvent();
     if (module->GetMCSIndex() == 0) continue;
-    VORNHandle* moduleHandle = module->GetHandle(handle);
-    VORNMCSSet* moduleSet = moduleHandle != nullptr ? moduleHandle->GetMCSSet() : nullptr;
+    VORNMCSSet* moduleSet = _GetMCSSet(module, handle);
     manager_->SetModuleTree(module->GetMCSIndex(),
                             moduleSet != nullptr ? moduleSet->GetRootNode() : nullptr);
     modules = true;
   }
   if (modules) {
-    VORNHandle* topHandle = top->GetHandle(handle);
-    VORNMCSSet* set = topHandle != nullptr ? topHandle->GetMCSSet() : nullptr;
+    VORNMCSSet* set = _GetMCSSet(top, handle);
     if (set != nullptr && set->GetRootNode() != nullptr) {
       int order = cutoff != nullptr ? cutoff->GetMaximumOrder() : VORNCutoff::UNLIMITED_ORDER;
       double threshold = cutoff != nullptr ? cutoff->GetMinimumProbability() : 0;
@@ -1121,6 +1119,13 @@ void VORNWalker::ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const 
     }
   }
   delete cursor;
+}
+
+// The event's results are the quantification's handles, which the walker
+// knows only as results that may hold cutsets; any other result holds none.
+VORNMCSSet* VORNWalker::_GetMCSSet(VORNEvent* event, const char* handle) {
+  auto* result = dynamic_cast<VORNMCSResult*>(event->GetResult(handle));
+  return result != nullptr ? result->GetMCSSet() : nullptr;
 }
 
 // The threshold a then-son must still reach: the remaining minimum

@@ -158,6 +158,9 @@ class VORNWalker {
                             std::vector<VORNMCSNode*>& expanded);
 
   // ---- Module expansion -------------------------------------------------------------------
+  // The minimal-cutset set of the event's result named handle; null when
+  // there is no such result or it holds no set.
+  static VORNMCSSet* _GetMCSSet(VORNEvent* event, const char* handle);
   VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold);
   VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, bool onElseChain, VORNMCSNode* thenSon,
                                      VORNMCSNode* elseSon, int order, double threshold);

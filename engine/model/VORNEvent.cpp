@@ -1,9 +1,10 @@
 #include "engine/model/VORNEvent.h"
 
+#include <cassert>
+
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNModel.h"
 #include "engine/model/VORNStochasticExpression.h"
-#include "engine/quantification/VORNHandle.h"
 #include "support/core/DRUVAVLTree.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/statistics/DRUVMeasure.h"
@@ -16,13 +17,13 @@ VORNEvent::VORNEvent(VORNModel* model, const char* name, int type)
     : VORNBaseVariable(name),
       model_(model),
       type_(type),
-      handles_(VORNHandle::CompareNames) {
+      handles_(VORNResult::CompareNames) {
   DRUVMemoryManager::TraceNew(this, kClassName);
 }
 
 VORNEvent::~VORNEvent() {
   VORNBaseVariable::SetDefinition(nullptr);
-  handles_.DeleteItems(VORNHandle::Delete);
+  handles_.DeleteItems(VORNResult::Delete);
   SetProbabilityDistribution(nullptr);
   delete measure_;
   DRUVMemoryManager::TraceDelete(this, kClassName);
@@ -57,38 +58,39 @@ void VORNEvent::SetProbabilityDistribution(VORNStochasticExpression* expression)
   distribution_ = expression;
 }
 
+// ---- Parent count ------------------------------------------------------------------------------
+
+int VORNEvent::GetNumberOfParents() const { return GetAttributeAsInt(NUMBER_OF_PARENTS, 0); }
+
+void VORNEvent::IncrementNumberOfParents() {
+  SetAttribute(NUMBER_OF_PARENTS, GetNumberOfParents() + 1);
+}
+
+void VORNEvent::ResetNumberOfParents() { ResetAttribute(NUMBER_OF_PARENTS); }
+
 // ---- Handles ---------------------------------------------------------------------------------
 
-VORNHandle* VORNEvent::NewHandle(const char* name, VORNMCSSet* mcsSet) {
-  DeleteHandle(name);
-  auto* handle = new VORNHandle(this, name, mcsSet);
-  handles_.InsertItem(handle);
-  return handle;
+void VORNEvent::AddResult(VORNResult* result) {
+  assert(result != nullptr && GetResult(result->GetName()) == nullptr);
+  handles_.InsertItem(result);
 }
 
-VORNHandle* VORNEvent::NewHandle(const char* name, VORNSystem* system) {
-  DeleteHandle(name);
-  auto* handle = new VORNHandle(this, name, system);
-  handles_.InsertItem(handle);
-  return handle;
+VORNResult* VORNEvent::GetResult(const char* name) const {
+  return static_cast<VORNResult*>(
+      handles_.LookForItem(VORNResult::CompareName, const_cast<char*>(name)));
 }
 
-VORNHandle* VORNEvent::GetHandle(const char* name) const {
-  return static_cast<VORNHandle*>(
-      handles_.LookForItem(VORNHandle::CompareName, const_cast<char*>(name)));
-}
-
-// Handle names are unique in the tree (NewHandle replaces), so removal by
-// the tree's name comparison takes out this very handle.
+// Result names are unique in the tree (NewHandle replaces), so removal by
+// the tree's name comparison takes out this very result.
 void VORNEvent::DeleteHandle(const char* name) {
-  VORNHandle* handle = GetHandle(name);
-  if (handle == nullptr) return;
-  handles_.RemoveItem(handle);
-  delete handle;
+  VORNResult* result = GetResult(name);
+  if (result == nullptr) return;
+  handles_.RemoveItem(result);
+  delete result;
 }
 
 void VORNEvent::DeleteHandles() {
-  handles_.DeleteItems(VORNHandle::Delete);
+  handles_.DeleteItems(VORNResult::Delete);
 }
 
 // ---- Quantities --------------------------------------------------------------------------------

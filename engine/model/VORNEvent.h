@@ -21,16 +21,15 @@
 // Counted as "VORNEvent".
 
 #include "engine/model/VORNBaseVariable.h"
+#include "engine/model/VORNResult.h"
 #include "support/core/DRUVAVLTree.h"
 
 class DRUVMeasure;
 class VORNCCFGroup;
 class VORNGate;
 class VORNHandle;
-class VORNMCSSet;
 class VORNModel;
 class VORNStochasticExpression;
-class VORNSystem;
 class VORNVariable;
 
 class VORNEvent : public VORNBaseVariable {
@@ -51,6 +50,10 @@ class VORNEvent : public VORNBaseVariable {
   // Attribute of events whose definition is a module: a pointer to the
   // module record kept by the module detection.
   static constexpr const char* MODULE_RECORD = "__MODULE_RECORD__";
+  // Integer attribute of the events of a cone whose parents were counted
+  // (VORNAnalyzer): how many times the formulas of the cone refer to the
+  // event. An event without it counts 0.
+  static constexpr const char* NUMBER_OF_PARENTS = "__NUMBER_OF_PARENTS__";
 
   // Used by VORNModel::AddEvent; the model is not owned.
   VORNEvent(VORNModel* model, const char* name, int type);
@@ -113,16 +116,41 @@ class VORNEvent : public VORNBaseVariable {
   // Non-zero numbers must lie within 1..DRUVMeasure::MAXIMUM_SIZE.
   void ResetMeasure(int numberOfQuantiles, int numberOfBins);
 
+  // ---- Parent count -------------------------------------------------------------
+  int GetNumberOfParents() const;
+  void IncrementNumberOfParents();
+  // Removes the attribute.
+  void ResetNumberOfParents();
+
   // ---- Handles: named results built for this event ------------------------------
-  // Delete the handle of that name, if any, then create and keep a new one on
-  // the result (the handle owns the result).
-  VORNHandle* NewHandle(const char* name, VORNMCSSet* mcsSet);
-  VORNHandle* NewHandle(const char* name, VORNSystem* system);
+  // The event keeps its results (VORNResult, owned) ordered by name and
+  // knows them only as results. The handle forms below are templates so
+  // that they are compiled where they are used, by code that knows the
+  // handle class (VORNHandle by default); the model itself never does.
+  //
+  // Delete the result of that name, if any, then create and keep a new
+  // handle on the content (the handle owns it: a minimal-cutset set or a
+  // system).
+  template <class Handle = VORNHandle, class Content>
+  Handle* NewHandle(const char* name, Content* content) {
+    DeleteHandle(name);
+    auto* handle = new Handle(this, name, content);
+    AddResult(handle);
+    return handle;
+  }
+  // Null when there is none of that name; the result must be a Handle.
+  template <class Handle = VORNHandle>
+  Handle* GetHandle(const char* name) const {
+    return static_cast<Handle*>(GetResult(name));
+  }
+  // Keeps the result (owned from now on); no result of its name may be kept
+  // already.
+  void AddResult(VORNResult* result);
   // Null when there is none of that name.
-  VORNHandle* GetHandle(const char* name) const;
+  VORNResult* GetResult(const char* name) const;
   void DeleteHandle(const char* name);
   void DeleteHandles();
-  // The handles in name order (owned by the event).
+  // The results in name order (VORNResult*, owned by the event).
   DRUVAVLTree* GetHandles() const { return &handles_; }
 
   // ---- Quantities ----------------------------------------------------------------
@@ -148,7 +176,7 @@ class VORNEvent : public VORNBaseVariable {
   VORNStochasticExpression* distribution_ = nullptr;  // owned
   VORNVariable* variable_ = nullptr;                  // not owned
   int mcsIndex_ = 0;
-  mutable DRUVAVLTree handles_;       // with its handles, owned (const queries search it)
+  mutable DRUVAVLTree handles_;       // of VORNResult*, owned (const queries search it)
   VORNCCFGroup* ccfGroup_ = nullptr;  // not owned
   double probability_ = 0;
   double unconditionalFailureIntensity_ = 0;

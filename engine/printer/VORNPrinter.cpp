@@ -10,9 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/interpreter/VORNAnalyzer.h"
-#include "engine/interpreter/VORNInterpreter.h"
-#include "engine/interpreter/VORNOptionCenter.h"
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
@@ -24,6 +21,7 @@
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNModel.h"
+#include "engine/model/VORNSettings.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
@@ -229,8 +227,6 @@ VORNPrinter::VORNPrinter(VORNInterpreter* interpreter) : interpreter_(interprete
 
 VORNPrinter::~VORNPrinter() { DRUVMemoryManager::TraceDelete(this, "VORNPrinter"); }
 
-void VORNPrinter::UpdateOptionCenter() { optionCenter_ = interpreter_->GetOptionCenter(); }
-
 // ---- Options ---------------------------------------------------------------------------
 
 void VORNPrinter::PrintOption(const char* name, DRUVConstant* value, DRUVStream* stream) {
@@ -243,7 +239,7 @@ void VORNPrinter::PrintOption(const char* name, DRUVConstant* value, DRUVStream*
 void VORNPrinter::PrintOptions(DRUVStream* stream) {
   SetDepth(0);
   PrintOpenTag(kSetTag, stream);
-  DRUVCursor* cursor = optionCenter_->NewCursorOnOptions();
+  DRUVCursor* cursor = settings_->NewCursorOnOptions();
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
     auto* option = static_cast<DRUVAttribute*>(cursor->GetItem());
     _PrintOptionElement(option->GetName(), option->GetValue(), stream);
@@ -330,7 +326,7 @@ void VORNPrinter::PrintNumbersOfParents(DRUVContainer* events, DRUVStream* strea
     auto* event = static_cast<VORNEvent*>(item);
     stream->Put(event->GetName());
     stream->Put('\t');
-    stream->Putln(VORNAnalyzer::GetNumberOfParents(event));
+    stream->Putln(event->GetNumberOfParents());
   });
 }
 

@@ -2,9 +2,11 @@
 // Writes the results of the engine to output streams: result tables and
 // XML exports, through the XML writer it derives from.
 //
-// The printer belongs to an interpreter and reads the option center of that
-// interpreter, which is created after the printer: UpdateOptionCenter fetches
-// it once the interpreter is complete. Counted as "VORNPrinter".
+// The printer belongs to an interpreter. For "print options" it reads the
+// settings (VORNSettings, the interpreter's option center), which are
+// created after the printer: the interpreter hands them over with
+// UpdateOptionCenter once it is complete. The printer asks nothing else of
+// the interpreter. Counted as "VORNPrinter".
 //
 // Tables are plain text, one record per line, fields separated by one tab
 // (no trailing tab); reals are written with six significant digits,
@@ -36,7 +38,7 @@ class VORNWalkObserver;
 class VORNGate;
 class VORNInterpreter;
 class VORNModel;
-class VORNOptionCenter;
+class VORNSettings;
 class VORNStochasticExpression;
 class VORNStochasticVariable;
 
@@ -46,8 +48,9 @@ class VORNPrinter : public DRUVXMLPrinter {
   ~VORNPrinter() override;
 
   VORNInterpreter* GetInterpreter() const { return interpreter_; }
-  VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
-  void UpdateOptionCenter();
+  VORNSettings* GetSettings() const { return settings_; }
+  // The settings to read from now on (not owned).
+  void UpdateOptionCenter(VORNSettings* settings) { settings_ = settings; }
 
   // ---- Print flags ---------------------------------------------------------------
   // Each flag is named after the option that sets it. Commands set the flags
@@ -363,9 +366,9 @@ class VORNPrinter : public DRUVXMLPrinter {
   // Writes the name of a system variable, or its number when it has none.
   void _PutVariableName(VORNVariable* variable, DRUVStream* stream);
 
-  VORNInterpreter* interpreter_ = nullptr;    // not owned
-  VORNOptionCenter* optionCenter_ = nullptr;  // not owned; set by UpdateOptionCenter
-  bool flags_[NUMBER_OF_FLAGS] = {};          // print flags, by Flag
-  int numberOfQuantiles_ = 0;                 // "number-of-quantiles"
-  int numberOfBins_ = 0;                      // "number-of-bins"
+  VORNInterpreter* interpreter_ = nullptr;  // not owned
+  VORNSettings* settings_ = nullptr;        // not owned; set by UpdateOptionCenter
+  bool flags_[NUMBER_OF_FLAGS] = {};        // print flags, by Flag
+  int numberOfQuantiles_ = 0;               // "number-of-quantiles"
+  int numberOfBins_ = 0;                    // "number-of-bins"
 };

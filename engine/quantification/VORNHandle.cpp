@@ -57,6 +57,10 @@ VORNHandle::~VORNHandle() {
 
 void VORNHandle::Delete(void* item) { delete static_cast<VORNHandle*>(item); }
 
+void VORNHandle::KeepSystem(VORNEvent* event, const char* name, VORNSystem* system) {
+  event->NewHandle(name, system);
+}
+
 DRUVListCursor* VORNHandle::NewCursorOnParameters() const { return parameters_->NewCursor(); }
 
 DRUVListCursor* VORNHandle::NewCursorOnBasicEvents() const { return basicEvents_->NewCursor(); }

@@ -2,7 +2,8 @@
 // A named result built for a top event: a Boolean system of equations
 // (SYSTEM) or a minimal-cutset set (MINIMAL_CUTSETS), owned by the handle.
 // Handles are owned by their top event, which keeps them ordered by name
-// (VORNEvent::NewHandle, GetHandle, DeleteHandle).
+// (VORNEvent::NewHandle, GetHandle, DeleteHandle) as results of its own
+// (VORNResult); the module expansion reads their cutsets as VORNMCSResult.
 //
 // The handle is also the unit of quantification. It lists, once at
 // construction, the basic events below its top event (every event without
@@ -25,6 +26,8 @@
 
 #include <vector>
 
+#include "engine/mcs/VORNMCSResult.h"
+
 class DRUVList;
 class DRUVListCursor;
 class DRUVCurve;
@@ -37,7 +40,7 @@ class VORNEvent;
 class VORNMCSSet;
 class VORNSystem;
 
-class VORNHandle {
+class VORNHandle final : public VORNMCSResult {
  public:
   enum Type : int {
     SYSTEM = 0,
@@ -49,19 +52,24 @@ class VORNHandle {
   VORNHandle(VORNEvent* topEvent, const char* name, VORNMCSSet* mcsSet);
   VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system);
   // Deletes the lists (not their items), the result and the name.
-  ~VORNHandle();
+  ~VORNHandle() override;
   VORNHandle(const VORNHandle&) = delete;
   VORNHandle& operator=(const VORNHandle&) = delete;
   // Deleter for containers.
   static void Delete(void* item);
+  // The system builder's keeper (VORNSystemBuilder::SetSystemKeeper): a new
+  // system handle `name` on the event, replacing one of that name.
+  static void KeepSystem(VORNEvent* event, const char* name, VORNSystem* system);
 
   VORNEvent* GetTopEvent() const { return topEvent_; }
-  const char* GetName() const { return name_; }
+  const char* GetName() const override { return name_; }
   int GetType() const { return type_; }
   // The system of a SYSTEM handle, else null.
   VORNSystem* GetSystem() const { return type_ == SYSTEM ? system_ : nullptr; }
   // The set of a MINIMAL_CUTSETS handle, else null.
-  VORNMCSSet* GetMCSSet() const { return type_ == MINIMAL_CUTSETS ? mcsSet_ : nullptr; }
+  VORNMCSSet* GetMCSSet() const override {
+    return type_ == MINIMAL_CUTSETS ? mcsSet_ : nullptr;
+  }
 
   // The parameters (VORNStochasticVariable) and basic events (VORNEvent);
   // the lists belong to the handle, their items to the model.

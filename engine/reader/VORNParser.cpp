@@ -4,12 +4,11 @@
 #include <iterator>
 #include <string>
 
-#include "engine/interpreter/VORNInterpreter.h"
-#include "engine/interpreter/VORNOptionCenter.h"
 #include "engine/model/VORNCCFGroup.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNModel.h"
+#include "engine/model/VORNSettings.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "engine/reader/VORNNameResolver.h"
@@ -141,7 +140,6 @@ int CountMemberAndFactorElements(DRUVXMLNode* group) {
 VORNParser::VORNParser(VORNInterpreter* interpreter)
     : interpreter_(interpreter), resolver_(new VORNNameResolver()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
-  UpdateOptionCenter();
 }
 
 VORNParser::~VORNParser() {
@@ -149,12 +147,8 @@ VORNParser::~VORNParser() {
   DRUVMemoryManager::TraceDelete(this, kClassName);
 }
 
-void VORNParser::UpdateOptionCenter() {
-  optionCenter_ = interpreter_ != nullptr ? interpreter_->GetOptionCenter() : nullptr;
-}
-
 bool VORNParser::_IsOptionOn(const char* name) const {
-  return optionCenter_ == nullptr || optionCenter_->GetBooleanOption(name);
+  return settings_ == nullptr || settings_->GetBooleanOption(name);
 }
 
 void VORNParser::_RaiseError(int& error, const char* message, DRUVXMLNode* node) {
@@ -320,7 +314,7 @@ void VORNParser::_DownloadGateDefinition(int& error, DRUVXMLNode* node, VORNMode
     _RaiseError(error, kMissingGateDefinition, node);
     return;
   }
-  bool check = _IsOptionOn(VORNOptionCenter::CHECK_EVENT_REDEFINITION);
+  bool check = _IsOptionOn(VORNSettings::CHECK_EVENT_REDEFINITION);
   VORNEvent* event = model->LookForEvent(name);
   if (event == nullptr) {
     event = model->AddEvent(name, VORNEvent::GATE);
@@ -370,7 +364,7 @@ void VORNParser::_DownloadBasicEventDefinition(int& error, DRUVXMLNode* node, VO
   std::string definedName;
   if (!_DownloadDefinedName(error, node, definedName)) return;
   const char* name = definedName.c_str();
-  bool check = _IsOptionOn(VORNOptionCenter::CHECK_EVENT_REDEFINITION);
+  bool check = _IsOptionOn(VORNSettings::CHECK_EVENT_REDEFINITION);
   VORNEvent* event = model->LookForEvent(name);
   if (event == nullptr) {
     event = model->AddEvent(name, VORNEvent::BASIC_EVENT);
@@ -429,7 +423,7 @@ void VORNParser::_DownloadHouseEventDefinition(int& error, DRUVXMLNode* node, VO
   std::string definedName;
   if (!_DownloadDefinedName(error, node, definedName)) return;
   const char* name = definedName.c_str();
-  bool check = _IsOptionOn(VORNOptionCenter::CHECK_EVENT_REDEFINITION);
+  bool check = _IsOptionOn(VORNSettings::CHECK_EVENT_REDEFINITION);
   VORNEvent* event = model->LookForEvent(name);
   if (event == nullptr) {
     event = model->AddEvent(name, VORNEvent::HOUSE_EVENT);
@@ -603,7 +597,7 @@ void VORNParser::_DownloadParameterDefinition(int& error, DRUVXMLNode* node, VOR
   if (parameter == nullptr) {
     parameter = model->AddParameter(name);
   } else if (parameter->GetDefinition() != nullptr &&
-             _IsOptionOn(VORNOptionCenter::CHECK_PARAMETER_REDEFINITION)) {
+             _IsOptionOn(VORNSettings::CHECK_PARAMETER_REDEFINITION)) {
     _RaiseError(error, kParameterAlreadyDefined, name, node);
     return;
   }
@@ -739,7 +733,7 @@ void VORNParser::_DownloadCCFGroupDefinition(int& error, DRUVXMLNode* node, VORN
   _DownloadAttribute(error, node, "name", name);
   if (name == nullptr) return;
   if (model->LookForCCFGroup(name) != nullptr &&
-      _IsOptionOn(VORNOptionCenter::CHECK_CCF_GROUP_REDEFINITION)) {
+      _IsOptionOn(VORNSettings::CHECK_CCF_GROUP_REDEFINITION)) {
     _RaiseError(error, kAlreadyDefinedGroup, name, node);
     return;
   }

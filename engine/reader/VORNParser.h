@@ -75,9 +75,11 @@
 // which can add their own alerts after the first. The exact messages are
 // listed in the source.
 //
-// The reader reads the options of its interpreter, whose option center is
-// created after it: UpdateOptionCenter fetches it once the interpreter is
-// complete. Without an interpreter or option center every check is on.
+// The reader reads the redefinition checks from its settings (VORNSettings,
+// the interpreter's option center), which are created after it: the
+// interpreter hands them over with UpdateOptionCenter once it is complete.
+// The reader asks nothing else of the interpreter. Without settings every
+// check is on.
 // Counted as "VORNParser".
 
 #include <cstdio>
@@ -94,7 +96,7 @@ class VORNGate;
 class VORNInterpreter;
 class VORNModel;
 class VORNNameResolver;
-class VORNOptionCenter;
+class VORNSettings;
 class VORNStochasticExpression;
 
 class VORNParser : public DRUVXMLParser {
@@ -104,8 +106,9 @@ class VORNParser : public DRUVXMLParser {
   ~VORNParser() override;
 
   VORNInterpreter* GetInterpreter() const { return interpreter_; }
-  VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
-  void UpdateOptionCenter();
+  VORNSettings* GetSettings() const { return settings_; }
+  // The settings to read from now on (not owned; null turns every check on).
+  void UpdateOptionCenter(VORNSettings* settings) { settings_ = settings; }
 
   // Reads the model file at path into the model (the file is closed
   // afterwards). Fails with "No file name" for a null path and with
@@ -209,11 +212,11 @@ class VORNParser : public DRUVXMLParser {
   void _RaiseError(int& error, const char* message, DRUVXMLNode* node);
   void _RaiseError(int& error, const char* format, const char* argument, DRUVXMLNode* node);
 
-  // The Boolean option, on when there is no option center.
+  // The Boolean option, on when there are no settings.
   bool _IsOptionOn(const char* name) const;
 
-  VORNInterpreter* interpreter_ = nullptr;    // not owned
-  VORNOptionCenter* optionCenter_ = nullptr;  // not owned; set by UpdateOptionCenter
+  VORNInterpreter* interpreter_ = nullptr;  // not owned
+  VORNSettings* settings_ = nullptr;        // not owned; set by UpdateOptionCenter
   // The names of the document being read (owned); empty between documents.
   VORNNameResolver* resolver_ = nullptr;
   // While a CCF group is read: the number of member elements it holds, an

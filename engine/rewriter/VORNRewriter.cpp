@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/interpreter/VORNInterpreter.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNGate.h"
 #include "engine/model/VORNModel.h"
@@ -17,6 +16,7 @@
 #include "support/core/DRUVListCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVStream.h"
+#include "support/core/DRUVTrace.h"
 
 namespace {
 const char* const kClassName = "VORNRewriter";
@@ -165,7 +165,7 @@ void VORNRewriter::Normalize(int& error, VORNModel* model, VORNEvent* top, bool 
                              std::vector<VORNModel::UndefinedName>* completed) {
   if (error != 0) return;
   auto say = [trace](const char* line) {
-    if (trace) VORNInterpreter::Trace(line);
+    if (trace) DRUVTrace::Write(line);
   };
   model->Complete(completed);
   say("Model completed\n");

@@ -143,7 +143,7 @@ class VORNRewriter {
   // from NormalizeConnectives to RemoveDuplicatedChildren, in that order:
   // what the normalize command does. With trace, the line of each step
   // ("Model completed", ..., "Duplicated children removed") goes to the
-  // interpreter's trace output after it. Nothing when error is set. The
+  // process-wide trace output (DRUVTrace) after it. Nothing when error is set. The
   // names the completion gave a default are appended to completed when it is
   // given (VORNModel::Complete).
   void Normalize(int& error, VORNModel* model, VORNEvent* top, bool trace,

@@ -77,6 +77,7 @@ class McsTest : public ::testing::Test {
     manager = new VORNMCSManager();
     walker = new VORNWalker(manager);
     builder = new VORNSystemBuilder(nullptr);
+    builder->SetSystemKeeper(VORNHandle::KeepSystem);
   }
   void Close() {
     delete model;
