@@ -405,14 +405,20 @@ void VORNChecker::CheckProbabilities(int& error, VORNModel* model, double t) {
     // Nil is what an operation on bad operands gives (a division by 0, the
     // logarithm of a negative number); it would read as 0.
     bool number = !value->IsNil() && !std::isnan(p);
-    if (number && p >= 0 && p <= 1) return;
-    std::string text = "The probability of basic event ";
-    text += event->GetName();
-    text += " at mission time " + Number(t) + " is ";
-    text += number ? Number(p) + ", outside [0, 1]" : "not a number";
-    text += "\n";
-    _Report(error, text.c_str());
+    std::string text = DescribeProbabilityOutOfRange(event->GetName(), t, p, number);
+    if (!text.empty()) _Report(error, text.c_str());
   });
+}
+
+std::string VORNChecker::DescribeProbabilityOutOfRange(const char* event, double t, double p,
+                                                       bool number) {
+  if (number && p >= 0 && p <= 1) return {};
+  std::string text = "The probability of basic event ";
+  text += event;
+  text += " at mission time " + Number(t) + " is ";
+  text += number ? Number(p) + ", outside [0, 1]" : "not a number";
+  text += "\n";
+  return text;
 }
 
 // ---- Top event -------------------------------------------------------------------

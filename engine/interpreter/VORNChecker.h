@@ -40,6 +40,7 @@
 //
 // Each message ends with a line feed, except "Multiple top events:".
 
+#include <string>
 #include <vector>
 
 class VORNBaseVariable;
@@ -123,12 +124,20 @@ class VORNChecker {
   // other formula is reported, in post-order of the cone, as
   //   "The current version handles flat formulas only (NAME)"
   // under the header "ERROR [FILE, line N]:" of the gate's definition when
-  // it was read from a file. A gate-type event without formula is not reported here. Uses the visit
-  // marks of the events and clears them.
+  // it was read from a file. A gate-type event without formula is not
+  // reported here. Uses the visit marks of the events and clears them.
   void CheckNormalForm(int& error, VORNModel* model, VORNEvent* top);
 
   // Whether the system builder takes the formula (see CheckNormalForm).
   static bool IsBuildable(VORNGate* formula);
+
+  // The message of a probability p of the basic event at date t that is
+  // not a probability (number false when the value is no number at all),
+  // ending with a line feed; empty when p is a number in [0, 1]. The model
+  // check reports it as an error, the commands that use the value warn
+  // with the same text.
+  static std::string DescribeProbabilityOutOfRange(const char* event, double t, double p,
+                                                   bool number);
 
  private:
   void _Report(int& error, const char* format, const char* name);

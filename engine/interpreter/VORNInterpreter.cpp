@@ -57,6 +57,14 @@ const char* const kClassName = "VORNInterpreter";
 // Longest formatted error text; a longer one is cut.
 constexpr int kMessageLength = 1023;
 
+// The format (one "%s") with the argument printed into it, cut at the
+// longest message.
+std::string Formatted(const char* format, const char* argument) {
+  char text[kMessageLength + 1];
+  std::snprintf(text, sizeof text, format, argument);
+  return text;
+}
+
 // A real as the messages write it.
 std::string Number(double value) {
   char text[64];
@@ -1761,11 +1769,8 @@ void VORNInterpreter::_WarnArithmeticOfModel(double t, bool withEvents) {
 // The text of the model check, so that the warning and the check read alike.
 void VORNInterpreter::_WarnProbabilityOutOfRange(VORNEvent* event, double t, double p) {
   if (!IsFirstWarning(std::string("probability out of range\n") + event->GetName())) return;
-  std::string text = "The probability of basic event ";
-  text += event->GetName();
-  text += " at mission time " + Number(t) + " is ";
-  text += std::isnan(p) ? std::string("not a number") : Number(p) + ", outside [0, 1]";
-  text += "\n";
+  std::string text =
+      VORNChecker::DescribeProbabilityOutOfRange(event->GetName(), t, p, !std::isnan(p));
   RaiseWarning(text.c_str(), nullptr);
 }
 
@@ -1813,17 +1818,13 @@ void VORNInterpreter::RaiseError(const char* message, DRUVXMLNode* node) {
 
 void VORNInterpreter::RaiseError(const char* format, const char* argument, DRUVXMLNode* node) {
   if (format == nullptr || argument == nullptr) return;
-  char text[kMessageLength + 1];
-  std::snprintf(text, sizeof text, format, argument);
-  RaiseError(text, node);
+  RaiseError(Formatted(format, argument).c_str(), node);
 }
 
 void VORNInterpreter::RaiseErrorAt(const char* format, const char* argument,
                                    const char* fileName, int line) {
   if (format == nullptr || argument == nullptr) return;
-  char text[kMessageLength + 1];
-  std::snprintf(text, sizeof text, format, argument);
-  parser_->RaiseErrorAt(text, fileName, line);
+  parser_->RaiseErrorAt(Formatted(format, argument).c_str(), fileName, line);
   DRUVStream* stream = GetErrorStream();
   if (stream != nullptr) stream->Flush();
 }
@@ -1837,9 +1838,7 @@ void VORNInterpreter::RaiseWarning(const char* message, DRUVXMLNode* node) {
 void VORNInterpreter::RaiseWarning(const char* format, const char* argument,
                                    DRUVXMLNode* node) {
   if (format == nullptr || argument == nullptr) return;
-  char text[kMessageLength + 1];
-  std::snprintf(text, sizeof text, format, argument);
-  RaiseWarning(text, node);
+  RaiseWarning(Formatted(format, argument).c_str(), node);
 }
 
 bool VORNInterpreter::IsFirstWarning(const std::string& key) {
