@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "engine/interpreter/VORNAnalyzer.h"
 #include "engine/interpreter/VORNChecker.h"
 #include "engine/interpreter/VORNOptionCenter.h"
+#include "engine/interpreter/VORNOptionDefinition.h"
 #include "engine/mcs/VORNCutoff.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
@@ -44,7 +46,6 @@
 #include "support/core/DRUVTimer.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
 #include "support/statistics/DRUVCurve.h"
-#include "support/statistics/DRUVMeasure.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
 #include "support/xml/DRUVXMLAttribute.h"
 #include "support/xml/DRUVXMLDocument.h"
@@ -54,6 +55,13 @@
 namespace {
 
 const char* const kClassName = "VORNInterpreter";
+
+// Whether the name is an option of the table, of that type.
+[[maybe_unused]] bool IsOptionOfType(const char* name, VORNOptionDefinition::Type type) {
+  const VORNOptionDefinition* option = VORNOptionDefinition::Find(name);
+  return option != nullptr && option->type == type;
+}
+
 // Longest formatted error text; a longer one is cut.
 constexpr int kMessageLength = 1023;
 
@@ -174,7 +182,6 @@ const int kImportanceFlags[] = {
     VORNPrinter::RISK_REDUCTION_WORTH,
     VORNPrinter::FUSSELL_VESELY_FACTOR,
 };
-const char* const kFormats[] = {"open-psa", "excel", "varlo", nullptr};
 
 }  // namespace
 
@@ -774,7 +781,7 @@ void VORNInterpreter::_DownloadCommandSetOption(int& error, DRUVXMLNode* element
     RaiseError("No option name", element);
     return;
   }
-  DRUVConstant* option = optionCenter_->GetOption(name);
+  const VORNOptionDefinition* option = VORNOptionDefinition::Find(name);
   if (option == nullptr) {
     error = 1;
     RaiseError("%s is not a valid option", name, element);
@@ -782,15 +789,18 @@ void VORNInterpreter::_DownloadCommandSetOption(int& error, DRUVXMLNode* element
   }
   // The new value is the option "value" of this element: its attribute, or
   // a nested option named "value". The option center has no option of that
-  // name, so without either a Boolean reads off and a number 0.
-  switch (option->GetType()) {
-    case DRUVConstant::TYPE_BOOL: {
+  // name, so without either a Boolean reads off and a number 0. The value
+  // is converted to the option's type but not held to its range: a command
+  // that reads the option refuses a value outside it, on that command's
+  // element.
+  switch (option->type) {
+    case VORNOptionDefinition::BOOLEAN: {
       bool value = false;
       _DownloadBooleanOption(error, element, "value", value);
       if (error == 0) optionCenter_->SetBooleanOption(name, value);
       break;
     }
-    case DRUVConstant::TYPE_INT: {
+    case VORNOptionDefinition::INTEGER: {
       int value = 0;
       _DownloadIntegerOption(error, element, "value", value);
       if (error == 0 && DRUVRawString::IsEqual(name, VORNOptionCenter::RANDOMIZER_SEED) &&
@@ -802,15 +812,15 @@ void VORNInterpreter::_DownloadCommandSetOption(int& error, DRUVXMLNode* element
       if (error == 0) optionCenter_->SetIntegerOption(name, value);  // reseeds if needed
       break;
     }
-    case DRUVConstant::TYPE_DOUBLE: {
+    case VORNOptionDefinition::REAL: {
       double value = 0;
       _DownloadRealOption(error, element, "value", value);
       if (error == 0) optionCenter_->SetRealOption(name, value);
       break;
     }
-    default: {
-      // A string option; without a value it becomes nil, which for
-      // "top-event" selects the one root event of the model.
+    case VORNOptionDefinition::STRING: {
+      // Without a value the option becomes nil, which for "top-event"
+      // selects the one root event of the model.
       const char* value = nullptr;
       _DownloadStringOption(error, element, "value", value);
       optionCenter_->SetStringOption(name, value);
@@ -1108,8 +1118,10 @@ void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode
                       static_cast<int>(std::size(kMomentFlags)));
   int quantiles = 0;
   int bins = 0;
-  if (error == 0) _DownloadTableSizeOption(error, element, VORNOptionCenter::NUMBER_OF_QUANTILES, quantiles);
-  if (error == 0) _DownloadTableSizeOption(error, element, VORNOptionCenter::NUMBER_OF_BINS, bins);
+  if (error == 0) {
+    _DownloadOptionInRange(error, element, VORNOptionCenter::NUMBER_OF_QUANTILES, quantiles);
+  }
+  if (error == 0) _DownloadOptionInRange(error, element, VORNOptionCenter::NUMBER_OF_BINS, bins);
   _DownloadPrintFlags(error, element, kSensitivityFlagOptions, kSensitivityFlags,
                       static_cast<int>(std::size(kSensitivityFlags)));
   if (error == 0) {
@@ -1131,37 +1143,15 @@ void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode
   _CloseOutputStream(error, stream);
 }
 
-void VORNInterpreter::_DownloadTableSizeOption(int& error, DRUVXMLNode* element, const char* name,
-                                               int& value) {
-  _DownloadIntegerOption(error, element, name, value);
-  if (error != 0) return;
-  if (value < 0 || value > DRUVMeasure::MAXIMUM_SIZE) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s must lie between 0 and %d: %d", name,
-                  DRUVMeasure::MAXIMUM_SIZE, value);
-    error = 1;
-    RaiseError("Out of range: %s\n", text, element);
-  }
-}
-
 // The options that shape a curve, after its dates: the step, whether the
 // singular points are added, whether the curve is smoothed, and the ratio.
 void VORNInterpreter::_DownloadCurveOptions(int& error, DRUVXMLNode* element, CurveOptions& curve) {
-  if (error == 0) _DownloadDateOption(error, element, VORNOptionCenter::STEP, curve.step);
+  if (error == 0) _DownloadOptionInRange(error, element, VORNOptionCenter::STEP, curve.step);
   if (error == 0) {
     _DownloadBooleanOption(error, element, VORNOptionCenter::ADD_SINGULAR_POINTS, curve.singular);
   }
   if (error == 0) _DownloadBooleanOption(error, element, VORNOptionCenter::SMOOTH_CURVE, curve.smooth);
   if (error == 0) _DownloadRealOption(error, element, VORNOptionCenter::SMOOTHING_RATIO, curve.ratio);
-}
-
-void VORNInterpreter::_DownloadDateOption(int& error, DRUVXMLNode* element, const char* name,
-                                          double& value) {
-  bool given = _DownloadRealOption(error, element, name, value);
-  if (error != 0 || std::isfinite(value)) return;
-  error = 1;
-  RaiseError("A finite number was expected: %s\n",
-             given ? _FindOptionText(error, element, name) : name, element);
 }
 
 void VORNInterpreter::_RaiseCurveTooLarge(DRUVXMLNode* element) {
@@ -1176,8 +1166,8 @@ void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXM
   double last = 0;
   double first = 0;
   CurveOptions curve;
-  _DownloadDateOption(error, element, VORNOptionCenter::LAST_DATE, last);
-  if (error == 0) _DownloadDateOption(error, element, VORNOptionCenter::FIRST_DATE, first);
+  _DownloadOptionInRange(error, element, VORNOptionCenter::LAST_DATE, last);
+  if (error == 0) _DownloadOptionInRange(error, element, VORNOptionCenter::FIRST_DATE, first);
   _DownloadCurveOptions(error, element, curve);
   if (error != 0) return;
   DRUVStream* stream = nullptr;
@@ -1213,7 +1203,9 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
   if (handle == nullptr) return;
   double last = 0;
   CurveOptions curve;
-  _DownloadDateOption(error, element, VORNOptionCenter::LAST_DATE, last);
+  _DownloadOptionInRange(error, element, VORNOptionCenter::LAST_DATE, last);
+  // Below the first date of this curve, which is not an option: a rule of
+  // this command, besides the range of the option.
   if (error == 0 && last < 0) {
     error = 1;
     // The date as written on the element, or the set option's value.
@@ -1443,19 +1435,55 @@ bool VORNInterpreter::_DownloadBooleanOption(int& error, DRUVXMLNode* element, c
   return true;
 }
 
+bool VORNInterpreter::_DownloadOptionInRange(int& error, DRUVXMLNode* element, const char* name,
+                                             int& value) {
+  assert(IsOptionOfType(name, VORNOptionDefinition::INTEGER));
+  bool given = _DownloadIntegerOption(error, element, name, value);
+  _CheckOptionRange(error, element, name, given, value, nullptr);
+  return given;
+}
+
+bool VORNInterpreter::_DownloadOptionInRange(int& error, DRUVXMLNode* element, const char* name,
+                                             double& value) {
+  assert(IsOptionOfType(name, VORNOptionDefinition::REAL));
+  bool given = _DownloadRealOption(error, element, name, value);
+  _CheckOptionRange(error, element, name, given, value, nullptr);
+  return given;
+}
+
+bool VORNInterpreter::_DownloadOptionInRange(int& error, DRUVXMLNode* element, const char* name,
+                                             const char*& value) {
+  assert(IsOptionOfType(name, VORNOptionDefinition::STRING));
+  bool given = _DownloadStringOption(error, element, name, value);
+  _CheckOptionRange(error, element, name, given, 0, value);
+  return given;
+}
+
+// The option's row says what its message shows: the option's text when the
+// script wrote one, which is what the user looks for, else its value or its
+// name.
+void VORNInterpreter::_CheckOptionRange(int& error, DRUVXMLNode* element, const char* name,
+                                        bool given, double number, const char* word) {
+  if (error != 0) return;
+  const VORNOptionDefinition* option = VORNOptionDefinition::Find(name);
+  if (option == nullptr || !option->HasRange()) return;
+  if (option->type == VORNOptionDefinition::STRING) {
+    if (option->Admits(word)) return;
+    error = 1;
+    RaiseError(option->refusal, word, element);
+    return;
+  }
+  if (option->Admits(number)) return;
+  error = 1;
+  const char* text = given ? _FindOptionText(error, element, name) : nullptr;
+  RaiseError(option->refusal, option->RefusalArgument(text, number).c_str(), element);
+}
+
 void VORNInterpreter::_DownloadOptionFormat(int& error, DRUVXMLNode* element,
                                             const char*& format) {
   const char* value = nullptr;
-  _DownloadStringOption(error, element, VORNOptionCenter::OUTPUT_FORMAT, value);
-  for (const char* const* known = kFormats; *known != nullptr; ++known) {
-    if (DRUVRawString::IsEqual(value, *known)) {
-      format = value;
-      return;
-    }
-  }
-  error = 1;
-  RaiseError("Unknown format %s\n", value, element);
-  format = nullptr;
+  _DownloadOptionInRange(error, element, VORNOptionCenter::OUTPUT_FORMAT, value);
+  format = error == 0 ? value : nullptr;
 }
 
 void VORNInterpreter::_DownloadOptionCutoff(int& error, DRUVXMLNode* element,
@@ -1466,17 +1494,7 @@ void VORNInterpreter::_DownloadOptionCutoff(int& error, DRUVXMLNode* element,
   _DownloadRealOption(error, element, VORNOptionCenter::MINIMUM_PROBABILITY, minimumProbability);
   _DownloadRealOption(error, element, VORNOptionCenter::MINIMUM_CONTRIBUTION,
                       minimumContribution);
-  bool given = _DownloadIntegerOption(error, element, VORNOptionCenter::MAXIMUM_ORDER, maximumOrder);
-  // An order below 0 has no meaning: no cutset is that short, not even the
-  // empty one.
-  if (error == 0 && maximumOrder < 0) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", maximumOrder);
-    error = 1;
-    RaiseError("The maximum order cannot be negative: %s\n",
-               given ? _FindOptionText(error, element, VORNOptionCenter::MAXIMUM_ORDER) : text,
-               element);
-  }
+  _DownloadOptionInRange(error, element, VORNOptionCenter::MAXIMUM_ORDER, maximumOrder);
   cutoff = new VORNCutoff();
   cutoff->SetMaximumOrder(maximumOrder);
   cutoff->SetMinimumProbability(minimumProbability);

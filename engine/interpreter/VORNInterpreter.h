@@ -284,13 +284,8 @@ class VORNInterpreter {
     double ratio = 0;
   };
   void _DownloadCurveOptions(int& error, DRUVXMLNode* element, CurveOptions& curve);
-  // A real option that must be finite ("A finite number was expected").
-  void _DownloadDateOption(int& error, DRUVXMLNode* element, const char* name, double& value);
   // The message of a curve computation that stopped at the limit of points.
   void _RaiseCurveTooLarge(DRUVXMLNode* element);
-  // An integer option sizing a quantile or bin table: "Out of range" when it
-  // is negative or above the largest size a measure accepts.
-  void _DownloadTableSizeOption(int& error, DRUVXMLNode* element, const char* name, int& value);
   // print minimal-cutsets, orders, numbers-of-occurrences, walk-statistics,
   // system-statistics, occurrences-of-variables, values-of-variables.
   void _DownloadCommandPrintMinimalCutsets(int& error, DRUVXMLNode* element);
@@ -376,13 +371,31 @@ class VORNInterpreter {
   // or else takes the option center's value, and returns whether the value
   // came from the element. A text from the element that does not convert
   // sets the error ("A real was expected: %s", "An integer was expected: %s",
-  // "On/off value was expected: %s") and leaves value unchanged.
+  // "On/off value was expected: %s") and leaves value unchanged. They test
+  // no range (the set command reads its "value" with them): an option
+  // whose row has a range is read with _DownloadOptionInRange.
   bool _DownloadStringOption(int& error, DRUVXMLNode* element, const char* name,
                              const char*& value);
   bool _DownloadRealOption(int& error, DRUVXMLNode* element, const char* name, double& value);
   bool _DownloadIntegerOption(int& error, DRUVXMLNode* element, const char* name, int& value);
   bool _DownloadBooleanOption(int& error, DRUVXMLNode* element, const char* name, bool& value);
-  // "open-psa", "excel" or "varlo"; null after "Unknown format %s".
+  // The same for an option of the table (VORNOptionDefinition) of the
+  // value's type, and then, when no error is set, a value (from the element
+  // or from the option center) outside the option's range sets the error
+  // with the option's own message: every command that reads an option this
+  // way holds it to the one range of its row.
+  bool _DownloadOptionInRange(int& error, DRUVXMLNode* element, const char* name, int& value);
+  bool _DownloadOptionInRange(int& error, DRUVXMLNode* element, const char* name, double& value);
+  bool _DownloadOptionInRange(int& error, DRUVXMLNode* element, const char* name,
+                              const char*& value);
+  // When error is not set: a value of the option outside its range sets it
+  // and reports the option's message, tied to the element. given: the
+  // value came from the element; number is the value of an integer or real
+  // option, word that of a string option. Options without a range pass.
+  void _CheckOptionRange(int& error, DRUVXMLNode* element, const char* name, bool given,
+                         double number, const char* word);
+  // "open-psa", "excel" or "varlo"; null after "Unknown format %s", and when
+  // error is set already.
   void _DownloadOptionFormat(int& error, DRUVXMLNode* element, const char*& format);
   // A new cutoff owned by the caller, also after a reading error.
   void _DownloadOptionCutoff(int& error, DRUVXMLNode* element, VORNCutoff*& cutoff);

@@ -1,12 +1,12 @@
 #pragma once
 // The current value of every option of an interpreter.
 //
-// One attribute per option, kept in a fixed order (the order of the static
-// names below, which is also the order in which they are printed). An
-// option's type (Boolean, integer, real or string, the DRUVConstant type
-// codes) is set by its default and is what the set command converts new
-// values to. A string option may be nil: it then has no value, which the
-// option readers treat like an option that is absent.
+// One attribute per option of the option table (VORNOptionDefinition),
+// kept in the table's order, which is also the order in which they are
+// printed. An option's type (Boolean, integer, real or string, the
+// DRUVConstant type codes) is its row's, and so is its default. A string
+// option may be nil: it then has no value, which the option readers treat
+// like an option that is absent.
 //
 // Setting "randomizer-seed" as an integer also reseeds the interpreter's
 // random generator. Counted as "VORNOptionCenter".
@@ -23,60 +23,72 @@ class VORNInterpreter;
 
 class VORNOptionCenter : public VORNSettings {
  public:
-  // Option names, in table order, with their defaults.
-  static const char* INPUT_FILE;                              // "vorn.xml"
-  static const char* CHECK_EVENT_REDEFINITION;                // on
-  static const char* CHECK_PARAMETER_REDEFINITION;            // on
-  static const char* CHECK_CCF_GROUP_REDEFINITION;            // on
-  static const char* MISSION_TIME;                            // 0
-  static const char* TOP_EVENT;                               // "top-event"
-  static const char* SYSTEM_HANDLE;                           // "system"
-  static const char* HANDLE;                                  // "MCS"
-  static const char* MINIMUM_PROBABILITY;                     // 0
-  static const char* MINIMUM_CONTRIBUTION;                    // 0
-  static const char* MAXIMUM_ORDER;                           // 2147483647
-  static const char* OUTPUT_FORMAT;                           // "open-psa"
-  static const char* OUTPUT_FILE;                             // "results.txt"
-  static const char* OUTPUT_MODE;                             // "write"
-  static const char* PRINT_MINIMAL_CUTSET_RANK;               // on
-  static const char* PRINT_MINIMAL_CUTSET_ORDER;              // off
-  static const char* PRINT_MINIMAL_CUTSET_PROBABILITY;        // on
-  static const char* PRINT_MINIMAL_CUTSET_CONTRIBUTION;       // on
-  static const char* PRINT_NUMBER_OF_OCCURRENCES_IN_MINIMAL_CUTSETS;  // on
-  static const char* PRINT_PROBABILITY;                       // on
-  static const char* PRINT_CONDITIONAL_PROBABILITY_1;         // off
-  static const char* PRINT_CONDITIONAL_PROBABILITY_0;         // off
-  static const char* PRINT_MARGINAL_IMPORTANCE_FACTOR;        // on
-  static const char* PRINT_CRITICAL_IMPORTANCE_FACTOR;        // on
-  static const char* PRINT_DIAGNOSIS_IMPORTANCE_FACTOR;       // on
-  static const char* PRINT_RISK_ACHIEVEMENT_WORTH;            // on
-  static const char* PRINT_RISK_REDUCTION_WORTH;              // on
-  static const char* PRINT_FUSSEL_VESELY_IMPORTANCE_FACTOR;   // off
-  static const char* NUMBER_OF_TRIES;                         // 1000
-  static const char* PRINT_BASIC_EVENT_SENSITIVITY;           // off
-  static const char* PRINT_PARAMETER_SENSITIVITY;             // off
-  static const char* PRINT_MEAN;                              // on
-  static const char* PRINT_STANDARD_DEVIATION;                // on
-  static const char* PRINT_CONFIDENCE_RANGE;                  // on
-  static const char* PRINT_ERROR_FACTOR;                      // on
-  static const char* NUMBER_OF_QUANTILES;                     // 0
-  static const char* NUMBER_OF_BINS;                          // 20
-  static const char* RANDOMIZER_SEED;                         // 12345
-  static const char* FIRST_DATE;                              // 0
-  static const char* LAST_DATE;                               // 0
-  static const char* STEP;                                    // 0
-  static const char* ADD_SINGULAR_POINTS;                     // on
-  static const char* SMOOTH_CURVE;                            // on
-  static const char* SMOOTHING_RATIO;                         // 0.1
-  static const char* PRINT_UNAVAILABILITY;                    // on
-  static const char* PRINT_AVERAGE_UNAVAILABILITY;            // off
-  static const char* PRINT_CONDITIONAL_FAILURE_INTENSITY;     // on
-  static const char* PRINT_AVERAGE_CONDITIONAL_FAILURE_INTENSITY;  // off
-  static const char* PRINT_UNRELIABILITY;                     // off
-  static const char* PRINT_PROBABILITY_OF_FAILURE_PER_HOUR;   // off
-  static const char* PRINT_SAFETY_INTEGRITY_LEVEL;            // off
+  // The names of the options, as scripts write them, in table order. Each
+  // option is declared by its row of VORNOptionDefinition (type, default,
+  // range); the three redefinition checks are named by VORNSettings:
+  // CHECK_EVENT_REDEFINITION, CHECK_PARAMETER_REDEFINITION and
+  // CHECK_CCF_GROUP_REDEFINITION come after INPUT_FILE.
+  static constexpr const char* INPUT_FILE = "input";
+  static constexpr const char* MISSION_TIME = "mission-time";
+  static constexpr const char* TOP_EVENT = "top-event";
+  static constexpr const char* SYSTEM_HANDLE = "system-handle";
+  static constexpr const char* HANDLE = "handle";
+  static constexpr const char* MINIMUM_PROBABILITY = "minimum-probability";
+  static constexpr const char* MINIMUM_CONTRIBUTION = "minimum-contribution";
+  static constexpr const char* MAXIMUM_ORDER = "maximum-order";
+  static constexpr const char* OUTPUT_FORMAT = "format";
+  static constexpr const char* OUTPUT_FILE = "output";
+  static constexpr const char* OUTPUT_MODE = "mode";
+  static constexpr const char* PRINT_MINIMAL_CUTSET_RANK = "print-minimal-cutset-rank";
+  static constexpr const char* PRINT_MINIMAL_CUTSET_ORDER = "print-minimal-cutset-order";
+  static constexpr const char* PRINT_MINIMAL_CUTSET_PROBABILITY =
+      "print-minimal-cutset-probability";
+  static constexpr const char* PRINT_MINIMAL_CUTSET_CONTRIBUTION =
+      "print-minimal-cutset-contribution";
+  static constexpr const char* PRINT_NUMBER_OF_OCCURRENCES_IN_MINIMAL_CUTSETS =
+      "print-number-of-occurrences";
+  static constexpr const char* PRINT_PROBABILITY = "print-probability";
+  static constexpr const char* PRINT_CONDITIONAL_PROBABILITY_1 = "print-conditional-probability-1";
+  static constexpr const char* PRINT_CONDITIONAL_PROBABILITY_0 = "print-conditional-probability-0";
+  static constexpr const char* PRINT_MARGINAL_IMPORTANCE_FACTOR =
+      "print-marginal-importance-factor";
+  static constexpr const char* PRINT_CRITICAL_IMPORTANCE_FACTOR =
+      "print-critical-importance-factor";
+  static constexpr const char* PRINT_DIAGNOSIS_IMPORTANCE_FACTOR =
+      "print-diagnosis-importance-factor";
+  static constexpr const char* PRINT_RISK_ACHIEVEMENT_WORTH = "print-risk-achievement-worth";
+  static constexpr const char* PRINT_RISK_REDUCTION_WORTH = "print-risk-reduction-worth";
+  static constexpr const char* PRINT_FUSSEL_VESELY_IMPORTANCE_FACTOR =
+      "print-Fussel-Vesely-importance-factor";
+  static constexpr const char* NUMBER_OF_TRIES = "number-of-tries";
+  static constexpr const char* PRINT_BASIC_EVENT_SENSITIVITY = "print-basic-event-sensitivity";
+  static constexpr const char* PRINT_PARAMETER_SENSITIVITY = "print-parameter-sensitivity";
+  static constexpr const char* PRINT_MEAN = "print-mean";
+  static constexpr const char* PRINT_STANDARD_DEVIATION = "print-standard-deviation";
+  static constexpr const char* PRINT_CONFIDENCE_RANGE = "print-confidence-range";
+  static constexpr const char* PRINT_ERROR_FACTOR = "print-error-factor";
+  static constexpr const char* NUMBER_OF_QUANTILES = "number-of-quantiles";
+  static constexpr const char* NUMBER_OF_BINS = "number-of-bins";
+  static constexpr const char* RANDOMIZER_SEED = "randomizer-seed";
+  static constexpr const char* FIRST_DATE = "first-date";
+  static constexpr const char* LAST_DATE = "last-date";
+  static constexpr const char* STEP = "step";
+  static constexpr const char* ADD_SINGULAR_POINTS = "add-singular-points";
+  static constexpr const char* SMOOTH_CURVE = "smooth-curve";
+  static constexpr const char* SMOOTHING_RATIO = "smoothing-ratio";
+  static constexpr const char* PRINT_UNAVAILABILITY = "print-unavailability";
+  static constexpr const char* PRINT_AVERAGE_UNAVAILABILITY = "print-average-unavailability";
+  static constexpr const char* PRINT_CONDITIONAL_FAILURE_INTENSITY =
+      "print-conditional-failure-intensity";
+  static constexpr const char* PRINT_AVERAGE_CONDITIONAL_FAILURE_INTENSITY =
+      "print-average-conditional-failure-intensity";
+  static constexpr const char* PRINT_UNRELIABILITY = "print-unreliability";
+  static constexpr const char* PRINT_PROBABILITY_OF_FAILURE_PER_HOUR =
+      "print-probability-of-failure-per-hour";
+  static constexpr const char* PRINT_SAFETY_INTEGRITY_LEVEL = "print-safety-integrity-level";
 
-  // Stores every default, in table order; the interpreter is not owned and
+  // Stores the default of every option of the table, in table order; the
+  // interpreter is not owned and
   // its random generator, when it has one, is seeded with the default seed.
   explicit VORNOptionCenter(VORNInterpreter* interpreter);
   ~VORNOptionCenter() override;

@@ -4,9 +4,11 @@
 // - An option is documented by a row of a table whose first header cell is
 //   "Option": | `name` | type | `default` | ... The type is Boolean,
 //   integer, real or string, and the default is written as `print options`
-//   writes it. Every option of the option center has one such row, with its
-//   type and default, the rows in the order of the option center (the
-//   order `print options` writes), and every such row names an option.
+//   writes it. Every option of the option table (VORNOptionDefinition) has
+//   one such row, with its type and default, the rows in the table's order
+//   (the order `print options` writes), and every such row names an
+//   option. The manual's descriptions are its own, longer than the table's
+//   one-line ones: they are not compared.
 // - A command is documented by a heading whose whole text is the command's
 //   name in backticks (### `build`), a sub-command by a heading holding the
 //   command and the sub-command (#### `build system`). The headings of that
@@ -27,10 +29,7 @@
 
 #include "docs/DocBlocks.h"
 #include "engine/interpreter/VORNInterpreter.h"
-#include "engine/interpreter/VORNOptionCenter.h"
-#include "support/core/DRUVAttribute.h"
-#include "support/core/DRUVConstant.h"
-#include "support/core/DRUVCursor.h"
+#include "engine/interpreter/VORNOptionDefinition.h"
 
 namespace scripts_manual_test {
 
@@ -93,46 +92,43 @@ std::map<std::string, Documented> DocumentedOptions(const std::string& manual, s
 }
 
 // The type and the default of an option as the manual writes them.
-Documented Actual(DRUVConstant* value) {
+Documented Actual(const VORNOptionDefinition& option) {
   char text[64];
-  switch (value->GetType()) {
-    case DRUVConstant::TYPE_BOOL:
-      return {"Boolean", value->ToBool() ? "on" : "off"};
-    case DRUVConstant::TYPE_INT:
-      std::snprintf(text, sizeof text, "%d", value->ToInt());
+  switch (option.type) {
+    case VORNOptionDefinition::BOOLEAN:
+      return {"Boolean", option.booleanDefault ? "on" : "off"};
+    case VORNOptionDefinition::INTEGER:
+      std::snprintf(text, sizeof text, "%d", option.integerDefault);
       return {"integer", text};
-    case DRUVConstant::TYPE_DOUBLE:
-      std::snprintf(text, sizeof text, "%g", value->ToDouble());
+    case VORNOptionDefinition::REAL:
+      std::snprintf(text, sizeof text, "%g", option.realDefault);
       return {"real", text};
-    default:
-      return {"string", value->ToString() != nullptr ? value->ToString() : ""};
+    case VORNOptionDefinition::STRING:
+      break;
   }
+  return {"string", option.stringDefault != nullptr ? option.stringDefault : ""};
 }
 
 TEST(ScriptsManual, DocumentsEveryOptionWithItsTypeAndDefault) {
   std::string faults;
   std::map<std::string, Documented> documented = DocumentedOptions(Manual(), faults);
   EXPECT_EQ(faults, "");
-  VORNOptionCenter center(nullptr);
   std::set<std::string> names;
   int previousLine = 0;
-  DRUVCursor* cursor = center.NewCursorOnOptions();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* option = static_cast<DRUVAttribute*>(cursor->GetItem());
-    std::string name = option->GetName();
+  for (const VORNOptionDefinition& option : VORNOptionDefinition::All()) {
+    std::string name = option.name;
     names.insert(name);
     auto row = documented.find(name);
     if (row == documented.end()) {
       ADD_FAILURE() << "option " << name << " is not documented in docs/scripts.md";
       continue;
     }
-    Documented actual = Actual(option->GetValue());
+    Documented actual = Actual(option);
     EXPECT_EQ(row->second.type, actual.type) << "type of " << name << ", line " << row->second.line;
     EXPECT_EQ(row->second.value, actual.value) << "default of " << name << ", line " << row->second.line;
     EXPECT_GT(row->second.line, previousLine) << name << " is documented out of the options' order";
     previousLine = row->second.line;
   }
-  delete cursor;
   EXPECT_GT(names.size(), 0u);
   for (const auto& [name, row] : documented) {
     EXPECT_TRUE(names.count(name)) << "docs/scripts.md line " << row.line << " documents " << name

@@ -8,6 +8,7 @@
 
 #include "engine/interpreter/VORNInterpreter.h"
 #include "engine/interpreter/VORNOptionCenter.h"
+#include "engine/interpreter/VORNOptionDefinition.h"
 #include "engine/mcs/VORNCutoff.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNModel.h"
@@ -77,6 +78,27 @@ class VORNOptionReaderTest : public ::testing::Test {
   }
   void Format(DRUVXMLNode* e, const char*& format) {
     interpreter_->_DownloadOptionFormat(error_, e, format);
+  }
+  // Reads an option of the table with the reader of its type that holds it
+  // to its range.
+  void InRange(DRUVXMLNode* e, const char* name) {
+    int integer = 0;
+    double real = 0;
+    const char* text = nullptr;
+    switch (VORNOptionDefinition::Find(name)->type) {
+      case VORNOptionDefinition::INTEGER:
+        interpreter_->_DownloadOptionInRange(error_, e, name, integer);
+        break;
+      case VORNOptionDefinition::REAL:
+        interpreter_->_DownloadOptionInRange(error_, e, name, real);
+        break;
+      default:
+        interpreter_->_DownloadOptionInRange(error_, e, name, text);
+        break;
+    }
+  }
+  void Set(const std::string& option) {
+    interpreter_->_DownloadCommandSetOption(error_, Element(option));
   }
   void Cutoff(DRUVXMLNode* e, VORNCutoff*& cutoff) {
     interpreter_->_DownloadOptionCutoff(error_, e, cutoff);
@@ -213,6 +235,55 @@ TEST_F(VORNOptionReaderTest, FormatIsOneOfThree) {
   EXPECT_EQ(format, nullptr);
   EXPECT_EQ(error_, 1);
   EXPECT_EQ(Errors(), "ERROR [line 2]:\n<c format=\"pdf\" />\n\nUnknown format pdf\n\n");
+}
+
+struct RangeCase {
+  const char* set;      // a set option element run first, or null
+  const char* element;  // the element read
+  const char* name;
+  const char* message;  // "" when the value is admitted
+};
+
+// The bounds belong to the ranges. A value set before is not refused by
+// set, but by the reader, on the reading element; the message then shows
+// the value, or the name where the value would read no better (an
+// infinity), since no text was written on the element.
+TEST_F(VORNOptionReaderTest, ARangedOptionIsRefusedWhereverItsValueComesFrom) {
+  const RangeCase cases[] = {
+      {nullptr, "<c number-of-bins=\"10000\"/>", "number-of-bins", ""},
+      {nullptr, "<c number-of-quantiles=\"0\"/>", "number-of-quantiles", ""},
+      {nullptr, "<c maximum-order=\"0\"/>", "maximum-order", ""},
+      {nullptr, "<c first-date=\"-5\"/>", "first-date", ""},
+      {nullptr, "<c number-of-bins=\"10001\"/>", "number-of-bins",
+       "Out of range: number-of-bins must lie between 0 and 10000: 10001"},
+      {"<option name=\"number-of-quantiles\" value=\"-1\"/>", "<c/>", "number-of-quantiles",
+       "Out of range: number-of-quantiles must lie between 0 and 10000: -1"},
+      {nullptr, "<c step=\"-1e999\"/>", "step", "A finite number was expected: -1e999"},
+      {"<option name=\"last-date\" value=\"1e400\"/>", "<c/>", "last-date",
+       "A finite number was expected: last-date"},
+      {"<option name=\"format\" value=\"pdf\"/>", "<c/>", "format", "Unknown format pdf"},
+  };
+  for (const RangeCase& c : cases) {
+    delete interpreter_;
+    interpreter_ = new VORNInterpreter();
+    interpreter_->GetParser()->SetErrorStream(errorStream_);
+    error_ = 0;
+    if (c.set != nullptr) Set(c.set);
+    ASSERT_EQ(error_, 0) << c.set;
+    InRange(Element(c.element), c.name);
+    std::string errors = Errors();
+    if (*c.message == '\0') {
+      EXPECT_EQ(error_, 0) << c.element;
+      EXPECT_EQ(errors, "") << c.element;
+      continue;
+    }
+    EXPECT_EQ(error_, 1) << c.element;
+    // The header and the element written back, then the message.
+    std::string message = std::string("\n\n") + c.message + "\n\n";
+    EXPECT_EQ(errors.rfind("ERROR [line 2]:\n<c ", 0), 0u) << errors;
+    ASSERT_GE(errors.size(), message.size()) << errors;
+    EXPECT_EQ(errors.substr(errors.size() - message.size()), message) << c.element;
+  }
 }
 
 TEST_F(VORNOptionReaderTest, CutoffReadsAllThreeOptionsEvenAfterAFailure) {
