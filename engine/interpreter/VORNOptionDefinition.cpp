@@ -104,6 +104,8 @@ constexpr VORNOptionDefinition kOptions[] = {
         .Within(0, DRUVMeasure::MAXIMUM_SIZE, kTableSize, Argument::NAME_AND_BOUNDS),
     Row::Integer(VORNOptionCenter::NUMBER_OF_BINS, 20, "the lines of the bin table (0: no table)")
         .Within(0, DRUVMeasure::MAXIMUM_SIZE, kTableSize, Argument::NAME_AND_BOUNDS),
+    // Not a range: whether the generator would stall on a seed is the
+    // generator's to say, and the set command asks it.
     Row::Integer(VORNOptionCenter::RANDOMIZER_SEED, 12345,
                  "setting it restarts the random generator from that seed"),
     // Curves over time.
