@@ -268,8 +268,10 @@ TEST_F(VORNOptionReaderTest, ARangedOptionIsRefusedWhereverItsValueComesFrom) {
     interpreter_ = new VORNInterpreter();
     interpreter_->GetParser()->SetErrorStream(errorStream_);
     error_ = 0;
-    if (c.set != nullptr) Set(c.set);
-    ASSERT_EQ(error_, 0) << c.set;
+    if (c.set != nullptr) {
+      Set(c.set);
+      ASSERT_EQ(error_, 0) << c.set;
+    }
     InRange(Element(c.element), c.name);
     std::string errors = Errors();
     if (*c.message == '\0') {
