@@ -44,7 +44,6 @@
 #include "support/xml/DRUVXMLNode.h"
 #include "support/statistics/DRUVBinTable.h"
 #include "support/statistics/DRUVCurve.h"
-#include "support/statistics/DRUVCurvePoint.h"
 #include "support/statistics/DRUVMeasure.h"
 #include "support/statistics/DRUVQuantileTable.h"
 #include "support/statistics/DRUVQuantilizer.h"

@@ -11,9 +11,9 @@
 // basic events' unconditional failure intensities, which is w. The whole
 // curve runs between Begin- and EndRepeatedEvaluations of the evaluator.
 //
-// The analysis holds the curves of its last computations (ComputeProbability-
-// Curve, ComputeFailureIntensityCurve) and the Q and w of its last
-// failure-intensity point, which it also stores on the top event
+// The analysis holds the curves of its last computations
+// (ComputeProbabilityCurve, ComputeFailureIntensityCurve) and the Q and w
+// of its last failure-intensity point, which it also stores on the top event
 // (VORNEvent::GetProbability, GetUnconditionalFailureIntensity). The
 // operations on a curve given by the caller fill that curve instead. The
 // measures derived from a curve (averages, unreliability, safety integrity

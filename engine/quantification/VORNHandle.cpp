@@ -54,7 +54,7 @@ VORNHandle::~VORNHandle() {
   delete uncertainty_;
   delete importance_;
   delete probability_;
-  delete evaluator_;
+  delete rareEvent_;
   delete parameters_;
   delete basicEvents_;
   delete mcsSet_;
@@ -66,14 +66,21 @@ VORNHandle::~VORNHandle() {
 // A minimal-cutset handle without set, like a system handle, has no
 // evaluator: its analyses quantify to 0.
 void VORNHandle::_CreateAnalyses() {
-  if (GetMCSSet() != nullptr) evaluator_ = new VORNRareEventEvaluator(mcsSet_);
+  if (GetMCSSet() != nullptr) rareEvent_ = new VORNRareEventEvaluator(mcsSet_);
+  evaluator_ = rareEvent_;
   probability_ = new VORNProbabilityAnalysis(this, evaluator_);
   importance_ = new VORNImportanceAnalysis(this, evaluator_);
   uncertainty_ = new VORNUncertaintyAnalysis(this, probability_);
   curves_ = new VORNCurveAnalysis(this, evaluator_, probability_);
 }
 
-VORNTopEventEvaluator* VORNHandle::GetEvaluator() const { return evaluator_; }
+// The uncertainty analysis samples through the probability analysis.
+void VORNHandle::UseEvaluator(VORNTopEventEvaluator* evaluator) {
+  evaluator_ = evaluator != nullptr ? evaluator : rareEvent_;
+  probability_->SetEvaluator(evaluator_);
+  importance_->SetEvaluator(evaluator_);
+  curves_->SetEvaluator(evaluator_);
+}
 
 void VORNHandle::Delete(void* item) { delete static_cast<VORNHandle*>(item); }
 

@@ -106,9 +106,13 @@ class VORNHandle final : public VORNMCSResult {
   VORNImportanceAnalysis* GetImportanceAnalysis() const { return importance_; }
   VORNUncertaintyAnalysis* GetUncertaintyAnalysis() const { return uncertainty_; }
   VORNCurveAnalysis* GetCurveAnalysis() const { return curves_; }
-  // The evaluator the analyses ask: the rare-event sum of the cutsets; null
-  // for a system handle (or a minimal-cutset handle without set).
-  VORNTopEventEvaluator* GetEvaluator() const;
+  // The evaluator the analyses ask. By default the handle's own: the
+  // rare-event sum of the cutsets, none for a system handle (or a
+  // minimal-cutset handle without set). UseEvaluator hands every analysis
+  // another method (not owned; it must outlive its use), null the handle's
+  // own again.
+  VORNTopEventEvaluator* GetEvaluator() const { return evaluator_; }
+  void UseEvaluator(VORNTopEventEvaluator* evaluator);
 
   // Raw-string order of the names (a missing name first).
   int CompareName(const char* name) const;
@@ -264,7 +268,8 @@ class VORNHandle final : public VORNMCSResult {
   // computation or per sampling try.
   std::vector<VORNStochasticVariable*> parameterArray_;
   std::vector<VORNEvent*> basicEventArray_;
-  VORNRareEventEvaluator* evaluator_ = nullptr;      // owned; null without cutset set
+  VORNRareEventEvaluator* rareEvent_ = nullptr;      // owned; null without cutset set
+  VORNTopEventEvaluator* evaluator_ = nullptr;       // the one in use: rareEvent_ or not owned
   VORNProbabilityAnalysis* probability_ = nullptr;   // owned
   VORNImportanceAnalysis* importance_ = nullptr;     // owned
   VORNUncertaintyAnalysis* uncertainty_ = nullptr;   // owned

@@ -98,9 +98,7 @@ TEST_F(AnalysesTest, AnotherEvaluatorAnswersForEveryAnalysis) {
   ComputeCutsets(top, Cutoff());
   VORNHandle* handle = top->GetHandle("MCS");
   FixedEvaluator fixed;
-  handle->GetProbabilityAnalysis()->SetEvaluator(&fixed);
-  handle->GetImportanceAnalysis()->SetEvaluator(&fixed);
-  handle->GetCurveAnalysis()->SetEvaluator(&fixed);
+  handle->UseEvaluator(&fixed);
 
   DRUVCongruentialRandomizer randomizer(1);
   handle->PerformSensitivityAnalysisOnTopEventProbability(0, 5, &randomizer, 0, 0, true, true);
@@ -136,6 +134,11 @@ TEST_F(AnalysesTest, AnotherEvaluatorAnswersForEveryAnalysis) {
   EXPECT_DOUBLE_EQ(handle->GetConditionalProbabilityOfBasicEvent(x, false), 0.2);
   EXPECT_DOUBLE_EQ(handle->GetFusselVeselyImportanceFactorOfBasicEvent(x), 0.2);
   EXPECT_EQ(handle->GetNumberOfOccurrencesOfBasicEvent(y), 1);
+
+  // Back to the rare-event sum: 0.1 + 0.2.
+  handle->UseEvaluator(nullptr);
+  handle->ComputeTopEventProbability(0);
+  EXPECT_DOUBLE_EQ(handle->GetTopEventProbability(), 0.3);
 }
 
 }  // namespace
