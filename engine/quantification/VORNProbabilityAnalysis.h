@@ -7,7 +7,8 @@
 // (VORNEvent::GetProbability), where the handle's readers find it.
 //
 // The uncertainty and curve analyses compute their samples and points
-// through this one: a computation costs the evaluations of the parameters
+// through this one, whose figures are then those of their last try or
+// date. A computation costs the evaluations of the parameters
 // and distributions and one evaluation of the top event (one virtual call),
 // and allocates nothing.
 //
