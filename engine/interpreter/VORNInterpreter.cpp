@@ -46,7 +46,10 @@
 #include "support/core/DRUVTimer.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
 #include "support/statistics/DRUVCurve.h"
+#include "support/statistics/DRUVMeasure.h"
+#include "engine/quantification/VORNCurveAnalysis.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
+#include "engine/quantification/VORNUncertaintyAnalysis.h"
 #include "support/xml/DRUVXMLAttribute.h"
 #include "support/xml/DRUVXMLDocument.h"
 #include "support/xml/DRUVXMLNode.h"
@@ -1076,7 +1079,7 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
   _CheckValuesOfHandle(handle, t);
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeTopEventProbability(t);
-  printer_->PrintTopEventProbability(handle->GetTopEvent(), handle, t, stream);
+  printer_->PrintTopEventProbability(handle->GetProbabilityAnalysis(), stream);
   _CloseOutputStream(error, stream);
 }
 
@@ -1092,8 +1095,7 @@ void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
   _DownloadPrintFlags(error, element, kImportanceFlagOptions, kImportanceFlags,
                       static_cast<int>(std::size(kImportanceFlags)));
   if (error == 0) {
-    printer_->PrintImportanceFactorsOfBasicEvents(handle->GetTopEvent(), handle->GetBasicEvents(),
-                                                  handle, t, stream);
+    printer_->PrintImportanceFactorsOfBasicEvents(handle->GetImportanceAnalysis(), stream);
   }
   _CloseOutputStream(error, stream);
 }
@@ -1132,13 +1134,10 @@ void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode
     _CheckValuesOfHandle(handle, t);
     handle->PerformSensitivityAnalysisOnTopEventProbability(t, tries, randomizer_, quantiles, bins,
                                                             withParameters, withBasicEvents);
-    if (withParameters) {
-      printer_->PrintSensitivitiesOfParameters(handle->GetParameters(), handle, t, stream);
-    }
-    if (withBasicEvents) {
-      printer_->PrintSensitivitiesOfBasicEvents(handle->GetBasicEvents(), handle, t, stream);
-    }
-    printer_->PrintSensitivityOfTopEvent(handle->GetTopEvent(), handle, t, stream);
+    VORNUncertaintyAnalysis* analysis = handle->GetUncertaintyAnalysis();
+    if (withParameters) printer_->PrintSensitivitiesOfParameters(analysis, stream);
+    if (withBasicEvents) printer_->PrintSensitivitiesOfBasicEvents(analysis, stream);
+    printer_->PrintSensitivityOfTopEvent(analysis, stream);
   }
   _CloseOutputStream(error, stream);
 }
@@ -1176,10 +1175,11 @@ void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXM
   _WarnCurveOfZeroDate(handle, element);
   _CheckValuesOfHandle(handle, first);
   _CheckValuesOfHandle(handle, last);
-  auto* points = new DRUVCurve();
+  VORNCurveAnalysis* curves = handle->GetCurveAnalysis();
   _ResetRandomDeviatesOfHandle(handle);
-  handle->ComputeCurveOfTopEventProbability(error, first, last, curve.step, curve.singular,
-                                            curve.smooth, curve.ratio, points);
+  curves->ComputeProbabilityCurve(error, first, last, curve.step, curve.singular, curve.smooth,
+                                  curve.ratio);
+  DRUVCurve* points = curves->GetProbabilityCurve();
   if (error != 0) _RaiseCurveTooLarge(element);
   _DownloadPrintFlags(error, element, kUnavailabilityFlagOptions, kUnavailabilityFlags,
                       static_cast<int>(std::size(kUnavailabilityFlags)));
@@ -1192,7 +1192,7 @@ void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXM
       printer_->PrintSafetyIntegrityLevelLowDemandMode(points, stream);
     }
   }
-  delete points;
+  curves->DeleteCurves();
   _CloseOutputStream(error, stream);
 }
 
@@ -1226,10 +1226,11 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
   _WarnCurveOfZeroDate(handle, element);
   _CheckValuesOfHandle(handle, 0);
   _CheckValuesOfHandle(handle, last);
-  auto* points = new VORNFailureIntensityCurve();
+  VORNCurveAnalysis* curves = handle->GetCurveAnalysis();
   _ResetRandomDeviatesOfHandle(handle);
-  handle->ComputeCurveOfTopEventFailureIntensity(error, last, curve.step, curve.singular,
-                                                 curve.smooth, curve.ratio, points);
+  curves->ComputeFailureIntensityCurve(error, last, curve.step, curve.singular, curve.smooth,
+                                       curve.ratio);
+  VORNFailureIntensityCurve* points = curves->GetFailureIntensityCurve();
   if (error != 0) _RaiseCurveTooLarge(element);
   _DownloadPrintFlags(error, element, kFailureIntensityFlagOptions, kFailureIntensityFlags,
                       static_cast<int>(std::size(kFailureIntensityFlags)));
@@ -1244,7 +1245,7 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
       printer_->PrintSafetyIntegrityLevelHighDemandMode(points, stream);
     }
   }
-  delete points;
+  curves->DeleteCurves();
   _CloseOutputStream(error, stream);
 }
 

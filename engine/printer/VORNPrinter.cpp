@@ -24,9 +24,12 @@
 #include "engine/model/VORNSettings.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "engine/quantification/VORNCurveMeasures.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
-#include "engine/quantification/VORNFailureIntensityPoint.h"
 #include "engine/quantification/VORNHandle.h"
+#include "engine/quantification/VORNImportanceAnalysis.h"
+#include "engine/quantification/VORNProbabilityAnalysis.h"
+#include "engine/quantification/VORNUncertaintyAnalysis.h"
 #include "support/core/DRUVAVLTree.h"
 #include "support/core/DRUVAVLTreeCursor.h"
 #include "support/core/DRUVAttribute.h"
@@ -41,7 +44,6 @@
 #include "support/xml/DRUVXMLNode.h"
 #include "support/statistics/DRUVBinTable.h"
 #include "support/statistics/DRUVCurve.h"
-#include "support/statistics/DRUVCurvePoint.h"
 #include "support/statistics/DRUVMeasure.h"
 #include "support/statistics/DRUVQuantileTable.h"
 #include "support/statistics/DRUVQuantilizer.h"
@@ -334,11 +336,12 @@ void VORNPrinter::PrintNumbersOfParents(DRUVContainer* events, DRUVStream* strea
 
 namespace {
 
-// The importance columns: header, flag, and the value of an event.
+// The importance columns: header, flag, and the value of the analysis'
+// basic event at a position.
 struct ImportanceColumn {
   const char* header;
   VORNPrinter::Flag flag;
-  double (*value)(const VORNHandle* handle, const VORNEvent* event);
+  double (*value)(const VORNImportanceAnalysis* analysis, int i);
 };
 
 // A minimal-cutset leaf as the listing needs it: its probability, and its
@@ -393,63 +396,65 @@ void AppendNumber(std::string& line, int value) {
 
 }  // namespace
 
-void VORNPrinter::PrintTopEventProbability(VORNEvent* top, VORNHandle* handle, double t,
-                                           DRUVStream* stream) {
+void VORNPrinter::_PrintTopEventProbability(VORNEvent* top, double t, double probability,
+                                            DRUVStream* stream) {
   stream->Putln("top-event\tmission-time\tprobability");
   stream->Put(top->GetName());
   stream->Put('\t');
   stream->Put(t);
   stream->Put('\t');
-  stream->Putln(handle->GetTopEventProbability());
+  stream->Putln(probability);
 }
 
-void VORNPrinter::PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContainer* events,
-                                                      VORNHandle* handle, double t,
+void VORNPrinter::PrintTopEventProbability(const VORNProbabilityAnalysis* analysis,
+                                           DRUVStream* stream) {
+  _PrintTopEventProbability(analysis->GetTopEvent(), analysis->GetMissionTime(),
+                            analysis->GetTopEventProbability(), stream);
+}
+
+void VORNPrinter::PrintImportanceFactorsOfBasicEvents(const VORNImportanceAnalysis* analysis,
                                                       DRUVStream* stream) {
-  using Event = const VORNEvent*;
+  using A = const VORNImportanceAnalysis*;
   static const ImportanceColumn kColumns[] = {
-      {"\tPr", PROBABILITY,
-       [](const VORNHandle* h, Event e) { return h->GetProbabilityOfBasicEvent(e); }},
+      {"\tPr", PROBABILITY, [](A a, int i) { return a->GetProbabilityOfBasicEvent(i); }},
       {"\tPr|1", CONDITIONAL_PROBABILITY_1,
-       [](const VORNHandle* h, Event e) { return h->GetConditionalProbabilityOfBasicEvent(e, true); }},
+       [](A a, int i) { return a->GetConditionalProbabilityOfBasicEvent(i, true); }},
       {"\tPr|0", CONDITIONAL_PROBABILITY_0,
-       [](const VORNHandle* h, Event e) { return h->GetConditionalProbabilityOfBasicEvent(e, false); }},
+       [](A a, int i) { return a->GetConditionalProbabilityOfBasicEvent(i, false); }},
       {"\tMIF", MARGINAL_IMPORTANCE_FACTOR,
-       [](const VORNHandle* h, Event e) { return h->GetMarginalImportanceFactorOfBasicEvent(e); }},
+       [](A a, int i) { return a->GetMarginalImportanceFactorOfBasicEvent(i); }},
       {"\tCIF", CRITICAL_IMPORTANCE_FACTOR,
-       [](const VORNHandle* h, Event e) { return h->GetCriticalImportanceFactorOfBasicEvent(e); }},
+       [](A a, int i) { return a->GetCriticalImportanceFactorOfBasicEvent(i); }},
       {"\tDIF", DIAGNOSIS_IMPORTANCE_FACTOR,
-       [](const VORNHandle* h, Event e) { return h->GetDiagnosisImportanceFactorOfBasicEvent(e); }},
+       [](A a, int i) { return a->GetDiagnosisImportanceFactorOfBasicEvent(i); }},
       {"\tRAW", RISK_ACHIEVEMENT_WORTH,
-       [](const VORNHandle* h, Event e) { return h->GetRiskAchievementWorthOfBasicEvent(e); }},
+       [](A a, int i) { return a->GetRiskAchievementWorthOfBasicEvent(i); }},
       {"\tRRW", RISK_REDUCTION_WORTH,
-       [](const VORNHandle* h, Event e) { return h->GetRiskReductionWorthOfBasicEvent(e); }},
+       [](A a, int i) { return a->GetRiskReductionWorthOfBasicEvent(i); }},
       {"\tFV", FUSSELL_VESELY_FACTOR,
-       [](const VORNHandle* h, Event e) {
-         return h->GetFusselVeselyImportanceFactorOfBasicEvent(e);
-       }},
+       [](A a, int i) { return a->GetFussellVeselyImportanceFactorOfBasicEvent(i); }},
   };
-  PrintTopEventProbability(top, handle, t, stream);
+  _PrintTopEventProbability(analysis->GetTopEvent(), analysis->GetMissionTime(),
+                            analysis->GetTopEventProbability(), stream);
   stream->Put("basic-event");
   if (GetFlag(NUMBER_OF_OCCURRENCES)) stream->Put("\toccurrences");
   for (const ImportanceColumn& column : kColumns) {
     if (GetFlag(column.flag)) stream->Put(column.header);
   }
   stream->Putln();
-  ForEachItem(events, [&](void* item) {
-    auto* event = static_cast<VORNEvent*>(item);
-    stream->Put(event->GetName());
+  for (int i = 0; i < analysis->GetNumberOfBasicEvents(); ++i) {
+    stream->Put(analysis->GetBasicEvent(i)->GetName());
     if (GetFlag(NUMBER_OF_OCCURRENCES)) {
       stream->Put('\t');
-      stream->Put(handle->GetNumberOfOccurrencesOfBasicEvent(event));
+      stream->Put(analysis->GetNumberOfOccurrencesOfBasicEvent(i));
     }
     for (const ImportanceColumn& column : kColumns) {
       if (!GetFlag(column.flag)) continue;
       stream->Put('\t');
-      stream->Put(column.value(handle, event));
+      stream->Put(column.value(analysis, i));
     }
     stream->Putln();
-  });
+  }
 }
 
 // Millions of cutsets must cost their output, not their formatting: the
@@ -1123,195 +1128,107 @@ void VORNPrinter::PrintBins(DRUVMeasure* measure, DRUVStream* stream) {
   stream->Flush();
 }
 
-void VORNPrinter::PrintSensitivityOfTopEvent(VORNEvent* top, VORNHandle* handle, double t,
+void VORNPrinter::PrintSensitivityOfTopEvent(const VORNUncertaintyAnalysis* analysis,
                                              DRUVStream* stream) {
   _PrintSensitivityHeader("top-event", stream);
-  DRUVMeasure* measure = top->GetMeasure();
+  DRUVMeasure* measure = analysis->GetTopEventMeasure();
   if (measure == nullptr) return;
   PrintMoments(measure, stream);
   PrintQuantiles(measure, stream);
   PrintBins(measure, stream);
 }
 
-void VORNPrinter::PrintSensitivitiesOfParameters(DRUVContainer* parameters, VORNHandle* handle,
-                                                 double t, DRUVStream* stream) {
+void VORNPrinter::PrintSensitivitiesOfParameters(const VORNUncertaintyAnalysis* analysis,
+                                                 DRUVStream* stream) {
   _PrintSensitivityHeader("parameter", stream);
-  ForEachItem(parameters, [&](void* item) {
-    DRUVMeasure* measure = static_cast<VORNStochasticVariable*>(item)->GetMeasure();
-    if (measure != nullptr) PrintMoments(measure, stream);
-  });
+  for (int i = 0; i < analysis->GetNumberOfParameterMeasures(); ++i) {
+    PrintMoments(analysis->GetParameterMeasure(i), stream);
+  }
 }
 
-void VORNPrinter::PrintSensitivitiesOfBasicEvents(DRUVContainer* events, VORNHandle* handle,
-                                                  double t, DRUVStream* stream) {
+void VORNPrinter::PrintSensitivitiesOfBasicEvents(const VORNUncertaintyAnalysis* analysis,
+                                                  DRUVStream* stream) {
   _PrintSensitivityHeader("basic-event", stream);
-  ForEachItem(events, [&](void* item) {
-    DRUVMeasure* measure = static_cast<VORNEvent*>(item)->GetMeasure();
-    if (measure != nullptr) PrintMoments(measure, stream);
-  });
+  for (int i = 0; i < analysis->GetNumberOfBasicEventMeasures(); ++i) {
+    PrintMoments(analysis->GetBasicEventMeasure(i), stream);
+  }
 }
 
 // ---- Curve and safety-integrity tables -------------------------------------------------
 
-namespace {
-
-// Mean of a piecewise-linear quantity over [first, last] given its
-// integral. A range of no length has no time to average over: its mean is
-// the value it holds there (the only point of the curve, or 0 for an empty
-// curve, whose dates and value the callers take as 0).
-double MeanOverDates(double integral, double first, double last, double valueAtFirst) {
-  if (!(last > first)) return valueAtFirst;
-  return integral / (last - first);
-}
-
-}  // namespace
-
 void VORNPrinter::PrintUnavailability(DRUVCurve* curve, DRUVStream* stream) {
   if (curve->GetNumberOfPoints() < 2) return;
-  auto row = [&](double date, double q, double average) {
-    stream->Put(date);
-    if (GetFlag(UNAVAILABILITY)) {
-      stream->Put('\t');
-      stream->Put(q);
-    }
-    if (GetFlag(AVERAGE_UNAVAILABILITY)) {
-      stream->Put('\t');
-      stream->Put(average);
-    }
-    stream->Putln();
-  };
   stream->Put("date");
   if (GetFlag(UNAVAILABILITY)) stream->Put("\tPr/PFD");
   if (GetFlag(AVERAGE_UNAVAILABILITY)) stream->Put("\tPFDavg");
   stream->Putln();
-
-  const DRUVCurvePoint* first = curve->GetFirstPoint();
-  const DRUVCurvePoint* previous = nullptr;
-  double integral = 0;  // of Q from the first date to the previous point's
-  ForEachItem(curve->GetPoints(), [&](void* item) {
-    const auto* point = static_cast<DRUVCurvePoint*>(item);
-    if (previous == nullptr) {
-      row(point->GetX(), point->GetY(), point->GetY());
-    } else {
-      integral += DRUVCurve::GetSegmentIntegral(previous->GetX(), previous->GetY(), point->GetX(),
-                                                point->GetY());
-      // Dates are distinct and increasing, so the elapsed time is positive.
-      double elapsed = point->GetX() - first->GetX();
-      assert(elapsed > 0);
-      row(point->GetX(), point->GetY(), integral / elapsed);
-    }
-    previous = point;
-  });
+  VORNCurveMeasures::ComputeUnavailability(
+      curve, [this, stream](const VORNCurveMeasures::UnavailabilityRow& row) {
+        stream->Put(row.date);
+        if (GetFlag(UNAVAILABILITY)) {
+          stream->Put('\t');
+          stream->Put(row.unavailability);
+        }
+        if (GetFlag(AVERAGE_UNAVAILABILITY)) {
+          stream->Put('\t');
+          stream->Put(row.averageUnavailability);
+        }
+        stream->Putln();
+      });
 }
 
-// The first point has a conditional failure intensity of its own, and the
-// integral starts from it: taking it as 0 would halve the integral over the
-// first interval, so that a single component of constant rate would show
-// 1 - exp(-rate * T / 2) instead of 1 - exp(-rate * T) at the date T.
-// 1 - exp(-I) is computed as -expm1(-I): for the small integrals of
-// reliable systems the subtraction from 1 would lose the digits printed.
 void VORNPrinter::PrintFailureIntensity(VORNFailureIntensityCurve* curve, DRUVStream* stream) {
   if (curve->GetNumberOfPoints() < 2) return;
-  auto row = [&](double date, double cfi, double average, double unreliability, double ufi) {
-    stream->Put(date);
-    const std::pair<Flag, double> columns[] = {
-        {CONDITIONAL_FAILURE_INTENSITY, cfi},
-        {AVERAGE_CONDITIONAL_FAILURE_INTENSITY, average},
-        {UNRELIABILITY, unreliability},
-        {PROBABILITY_OF_FAILURE_PER_HOUR, ufi},
-    };
-    for (const auto& [flag, value] : columns) {
-      if (!GetFlag(flag)) continue;
-      stream->Put('\t');
-      stream->Put(value);
-    }
-    stream->Putln();
-  };
   stream->Put("date");
   if (GetFlag(CONDITIONAL_FAILURE_INTENSITY)) stream->Put("\tCFI");
   if (GetFlag(AVERAGE_CONDITIONAL_FAILURE_INTENSITY)) stream->Put("\tCFIavg");
   if (GetFlag(UNRELIABILITY)) stream->Put("\tF");
   if (GetFlag(PROBABILITY_OF_FAILURE_PER_HOUR)) stream->Put("\tPFH");
   stream->Putln();
-
-  const VORNFailureIntensityPoint* first = curve->GetFirstPoint();
-  // A top event already down at the first date has failed by then: the
-  // unreliability is 1 - (1 - Q(first)) exp(-integral of the CFI), written
-  // so that it is the plain 1 - exp(-integral) when Q(first) is 0.
-  double failedAtStart = std::clamp(first->GetQ(), 0.0, 1.0);
-  auto unreliability = [failedAtStart](double integral) {
-    return failedAtStart + (1 - failedAtStart) * -std::expm1(-integral);
-  };
-  const VORNFailureIntensityPoint* previous = nullptr;
-  double previousCFI = 0;
-  double integral = 0;  // of the CFI from the first date to the previous point's
-  ForEachItem(curve->GetPoints(), [&](void* item) {
-    const auto* point = static_cast<VORNFailureIntensityPoint*>(item);
-    double cfi = point->GetCFI();
-    if (previous == nullptr) {
-      row(point->GetDate(), cfi, cfi, failedAtStart, point->GetUFI());
-    } else {
-      integral += DRUVCurve::GetSegmentIntegral(previous->GetDate(), previousCFI, point->GetDate(),
-                                                cfi);
-      double elapsed = point->GetDate() - first->GetDate();
-      assert(elapsed > 0);
-      row(point->GetDate(), cfi, integral / elapsed, unreliability(integral), point->GetUFI());
-    }
-    previous = point;
-    previousCFI = cfi;
-  });
+  VORNCurveMeasures::ComputeFailureIntensity(
+      curve, [this, stream](const VORNCurveMeasures::FailureIntensityRow& row) {
+        stream->Put(row.date);
+        const std::pair<Flag, double> columns[] = {
+            {CONDITIONAL_FAILURE_INTENSITY, row.conditionalFailureIntensity},
+            {AVERAGE_CONDITIONAL_FAILURE_INTENSITY, row.averageConditionalFailureIntensity},
+            {UNRELIABILITY, row.unreliability},
+            {PROBABILITY_OF_FAILURE_PER_HOUR, row.probabilityOfFailurePerHour},
+        };
+        for (const auto& [flag, value] : columns) {
+          if (!GetFlag(flag)) continue;
+          stream->Put('\t');
+          stream->Put(value);
+        }
+        stream->Putln();
+      });
 }
 
-// Each band asks the curve for its sojourn: five walks over the points.
-template <typename Sojourn>
-void VORNPrinter::_PrintSafetyIntegrityLevels(double firstUpperBound, Sojourn sojourn,
-                                              double average, DRUVStream* stream) {
-  constexpr int kNumberOfBands = 5;
-  double lower[kNumberOfBands];
-  double upper[kNumberOfBands];
-  double time[kNumberOfBands];
-  double total = 0;
-  double bound = firstUpperBound;
-  for (int i = 0; i < kNumberOfBands; ++i) {
-    upper[i] = i == 0 ? 1.0 : bound;
-    lower[i] = bound * 0.1;
-    bound = lower[i];
-    time[i] = sojourn(lower[i], upper[i]);
-    total += time[i];
-  }
+void VORNPrinter::_PrintSafetyIntegrityLevels(
+    const VORNCurveMeasures::SafetyIntegrityLevels& levels, DRUVStream* stream) {
   stream->Putln("SIL\tlower-bound\tupper-bound\tsojourn-time\tratio");
-  for (int i = 0; i < kNumberOfBands; ++i) {
+  for (int i = 0; i < VORNCurveMeasures::NUMBER_OF_SAFETY_INTEGRITY_LEVELS; ++i) {
+    const VORNCurveMeasures::SafetyIntegrityBand& band = levels.bands[i];
     stream->Put(i);
     stream->Put('\t');
-    stream->Put(lower[i]);
+    stream->Put(band.lowerBound);
     stream->Put('\t');
-    stream->Put(upper[i]);
+    stream->Put(band.upperBound);
     stream->Put('\t');
-    stream->Put(time[i]);
+    stream->Put(band.sojourn);
     stream->Put('\t');
-    // No time in any band (a curve of fewer than two points, or one that
-    // stays outside every band) leaves nothing to share out.
-    stream->Putln(total > 0 ? time[i] / total : 0.0);
+    stream->Putln(band.ratio);
   }
   stream->Put("average\t");
-  stream->Putln(average);
+  stream->Putln(levels.average);
 }
 
 void VORNPrinter::PrintSafetyIntegrityLevelLowDemandMode(DRUVCurve* curve, DRUVStream* stream) {
-  const DRUVCurvePoint* first = curve->GetFirstPoint();
-  double average = MeanOverDates(curve->GetIntegral(), curve->GetFirstX(0), curve->GetLastX(0),
-                                 first != nullptr ? first->GetY() : 0.0);
-  _PrintSafetyIntegrityLevels(
-      0.1, [&](double low, double high) { return curve->GetXSojournBetweenYValues(low, high); },
-      average, stream);
+  _PrintSafetyIntegrityLevels(VORNCurveMeasures::ComputeLowDemandSafetyIntegrityLevels(curve),
+                              stream);
 }
 
 void VORNPrinter::PrintSafetyIntegrityLevelHighDemandMode(VORNFailureIntensityCurve* curve,
                                                           DRUVStream* stream) {
-  const VORNFailureIntensityPoint* first = curve->GetFirstPoint();
-  double average = MeanOverDates(curve->GetUFIIntegral(), curve->GetFirstDate(0),
-                                 curve->GetLastDate(0), first != nullptr ? first->GetUFI() : 0.0);
-  _PrintSafetyIntegrityLevels(
-      1e-05, [&](double low, double high) { return curve->GetSojournBetweenUFIValues(low, high); },
-      average, stream);
+  _PrintSafetyIntegrityLevels(VORNCurveMeasures::ComputeHighDemandSafetyIntegrityLevels(curve),
+                              stream);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/quantification/VORNCurveMeasures.h"
 #include "support/xml/DRUVXMLPrinter.h"
 
 class DRUVConstant;
@@ -31,6 +32,9 @@ class VORNEquation;
 class VORNEvent;
 class VORNFailureIntensityCurve;
 class VORNHandle;
+class VORNImportanceAnalysis;
+class VORNProbabilityAnalysis;
+class VORNUncertaintyAnalysis;
 class VORNMCSSet;
 class VORNSystem;
 class VORNVariable;
@@ -130,17 +134,17 @@ class VORNPrinter : public DRUVXMLPrinter {
   void PrintNumbersOfParents(DRUVContainer* events, DRUVStream* stream);
 
   // ---- Tables of the minimal cutsets ------------------------------------------------
-  // The header and the top event's name, t and its probability as last
-  // computed:
+  // The header and the analysis' top event's name, mission time and
+  // probability:
   //   top-event<TAB>mission-time<TAB>probability
   //   TOP<TAB>T<TAB>P
-  void PrintTopEventProbability(VORNEvent* top, VORNHandle* handle, double t, DRUVStream* stream);
-  // The two lines above, a header "basic-event" followed by the enabled
-  // columns (occurrences, Pr, Pr|1, Pr|0, MIF, CIF, DIF, RAW, RRW, FV), and
-  // one row per event of the container, in its order, with the handle's
-  // values of the enabled columns.
-  void PrintImportanceFactorsOfBasicEvents(VORNEvent* top, DRUVContainer* events,
-                                           VORNHandle* handle, double t, DRUVStream* stream);
+  void PrintTopEventProbability(const VORNProbabilityAnalysis* analysis, DRUVStream* stream);
+  // The two lines above from the importance analysis, a header
+  // "basic-event" followed by the enabled columns (occurrences, Pr, Pr|1,
+  // Pr|0, MIF, CIF, DIF, RAW, RRW, FV), and one row per basic event of the
+  // analysis, in its order, with its figures in the enabled columns.
+  void PrintImportanceFactorsOfBasicEvents(const VORNImportanceAnalysis* analysis,
+                                           DRUVStream* stream);
   // One line per minimal cutset, by decreasing probability (equal ones in
   // the order of the tree walk, then-son first): the enabled fields among
   // rank, order, probability and contribution (probability over the sum of
@@ -160,7 +164,7 @@ class VORNPrinter : public DRUVXMLPrinter {
   void PrintWalkObserver(VORNWalkObserver* observer, DRUVStream* stream);
 
   // ---- Sensitivity tables ------------------------------------------------------------
-  // The statistics of the measures that a sensitivity analysis filled. A
+  // The statistics of the measures that an uncertainty analysis filled. A
   // table starts with a header made of a word and the enabled moment
   // columns; the confidence range takes two columns (low, high), so its
   // header is followed by an empty column name:
@@ -170,16 +174,16 @@ class VORNPrinter : public DRUVXMLPrinter {
   // over the square root of the number of samples.
   //
   // "top-event" table of the top event's measure, then its quantiles and
-  // its bins (each only when the measure has them).
-  void PrintSensitivityOfTopEvent(VORNEvent* top, VORNHandle* handle, double t,
-                                  DRUVStream* stream);
-  // "parameter" table, one row per parameter of the container that has a
-  // measure, in its order.
-  void PrintSensitivitiesOfParameters(DRUVContainer* parameters, VORNHandle* handle, double t,
+  // its bins (each only when the measure has them); the header alone
+  // before any sampling.
+  void PrintSensitivityOfTopEvent(const VORNUncertaintyAnalysis* analysis, DRUVStream* stream);
+  // "parameter" table, one row per parameter measure of the analysis, in
+  // its order.
+  void PrintSensitivitiesOfParameters(const VORNUncertaintyAnalysis* analysis,
                                       DRUVStream* stream);
-  // "basic-event" table, one row per event of the container that has a
-  // measure, in its order.
-  void PrintSensitivitiesOfBasicEvents(DRUVContainer* events, VORNHandle* handle, double t,
+  // "basic-event" table, one row per basic-event measure of the analysis,
+  // in its order.
+  void PrintSensitivitiesOfBasicEvents(const VORNUncertaintyAnalysis* analysis,
                                        DRUVStream* stream);
   //   NAME[<TAB>MEAN][<TAB>SIGMA][<TAB>LOW<TAB>HIGH][<TAB>EF]
   void PrintMoments(DRUVMeasure* measure, DRUVStream* stream);
@@ -195,20 +199,18 @@ class VORNPrinter : public DRUVXMLPrinter {
   void PrintBins(DRUVMeasure* measure, DRUVStream* stream);
 
   // ---- Curve and safety-integrity tables ------------------------------------------------
-  // Each table costs time in proportion to its number of points: a table
-  // over time takes one walk over the points in date order, carrying its
-  // running columns along as sums; a safety-integrity table takes one walk
-  // per band and one for its average. Averages are taken over the time elapsed since
-  // the first date, with the trapezoidal rule between consecutive points.
-  // No division by a zero length or a zero total reaches the text.
+  // The measures of the curves are computed by VORNCurveMeasures, which
+  // states them; these tables write them. Each table costs time in
+  // proportion to its number of points: a table over time takes one walk
+  // over the points in date order; a safety-integrity table takes one walk
+  // per band and one for its average.
   //
   // Unavailability, written only for a curve of at least two points:
   //   date[<TAB>Pr/PFD][<TAB>PFDavg]
   // then one row per point:
   //   DATE[<TAB>Q][<TAB>AVERAGE]
   // the columns as the flags UNAVAILABILITY and AVERAGE_UNAVAILABILITY
-  // enable them; AVERAGE is the mean of Q from the first date to this one,
-  // Q itself on the first row.
+  // enable them (VORNCurveMeasures::UnavailabilityRow).
   void PrintUnavailability(DRUVCurve* curve, DRUVStream* stream);
   // Failure intensity, written only for a curve of at least two points:
   //   date[<TAB>CFI][<TAB>CFIavg][<TAB>F][<TAB>PFH]
@@ -216,28 +218,15 @@ class VORNPrinter : public DRUVXMLPrinter {
   //   DATE[<TAB>C][<TAB>AVERAGE][<TAB>UNRELIABILITY][<TAB>UFI]
   // the columns as the flags CONDITIONAL_FAILURE_INTENSITY,
   // AVERAGE_CONDITIONAL_FAILURE_INTENSITY, UNRELIABILITY and
-  // PROBABILITY_OF_FAILURE_PER_HOUR enable them. C is the point's
-  // conditional failure intensity (VORNFailureIntensityPoint::GetCFI), I the
-  // integral of C from the first date to this one, AVERAGE is I over the
-  // time elapsed and UNRELIABILITY is 1 - exp(-I); the first row has C as
-  // its average and an unreliability of 0.
+  // PROBABILITY_OF_FAILURE_PER_HOUR enable them
+  // (VORNCurveMeasures::FailureIntensityRow).
   void PrintFailureIntensity(VORNFailureIntensityCurve* curve, DRUVStream* stream);
   // Safety integrity levels: the time a quantity of the curve spends in
-  // each of five bands, written whatever the number of points:
+  // each of five bands (VORNCurveMeasures::SafetyIntegrityLevels), written
+  // whatever the number of points:
   //   SIL<TAB>lower-bound<TAB>upper-bound<TAB>sojourn-time<TAB>ratio
   //   I<TAB>LOW<TAB>HIGH<TAB>SOJOURN<TAB>RATIO       for I = 0 to 4
   //   average<TAB>AVERAGE
-  // The bounds come from repeated multiplication by 0.1: band 0 reaches
-  // down from a first upper bound U to U * 0.1, each next band from the
-  // lower bound of the previous one to that bound times 0.1; then the upper
-  // bound of band 0 is raised to 1. They are the doubles those products
-  // give, not their decimal roundings (0.1 * 0.1 lies just above 0.01).
-  // SOJOURN is the length of dates over which the interpolated quantity
-  // lies in [LOW, HIGH]; a date on a bound shared by two bands counts in
-  // both, a quantity outside every band in none. RATIO is SOJOURN over the
-  // sum of the five sojourns, 0 when that sum is 0. AVERAGE is the mean of
-  // the quantity from the first to the last date; the value of the only
-  // point for a curve of one point, 0 for an empty curve.
   //
   // Low demand: the quantity is Q, U = 0.1, bands [0.01, 1], [0.001, 0.01],
   // [0.0001, 0.001], [1e-05, 0.0001], [1e-06, 1e-05].
@@ -352,11 +341,11 @@ class VORNPrinter : public DRUVXMLPrinter {
   void _PrintOptionElement(const char* name, DRUVConstant* value, DRUVStream* stream);
   // The header of a sensitivity table, led by the word.
   void _PrintSensitivityHeader(const char* word, DRUVStream* stream);
-  // The safety-integrity table whose band 0 reaches down from
-  // firstUpperBound, with sojourn(low, high) the time the quantity spends
-  // in [low, high] and the given average.
-  template <typename Sojourn>
-  void _PrintSafetyIntegrityLevels(double firstUpperBound, Sojourn sojourn, double average,
+  //   top-event<TAB>mission-time<TAB>probability, then TOP<TAB>T<TAB>P
+  void _PrintTopEventProbability(VORNEvent* top, double t, double probability,
+                                 DRUVStream* stream);
+  // A safety-integrity table.
+  void _PrintSafetyIntegrityLevels(const VORNCurveMeasures::SafetyIntegrityLevels& levels,
                                    DRUVStream* stream);
 
   // The listing of PrintMinimalCutsets with the events' ranks held as T.

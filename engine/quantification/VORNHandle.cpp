@@ -4,20 +4,22 @@
 #include <cmath>
 
 #include "engine/mcs/VORNMCSBasicEvent.h"
-#include "engine/mcs/VORNMCSFlatSum.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "engine/quantification/VORNImportanceAnalysis.h"
+#include "engine/quantification/VORNProbabilityAnalysis.h"
+#include "engine/quantification/VORNRareEventEvaluator.h"
+#include "engine/quantification/VORNUncertaintyAnalysis.h"
 #include "support/core/DRUVArray.h"
 #include "support/core/DRUVList.h"
 #include "support/core/DRUVListCell.h"
 #include "support/core/DRUVListCursor.h"
 #include "support/core/DRUVMemoryManager.h"
 #include "support/core/DRUVRawString.h"
-#include "support/statistics/DRUVMeasure.h"
 
 namespace {
 const char* const kClassName = "VORNHandle";
@@ -32,6 +34,7 @@ VORNHandle::VORNHandle(VORNEvent* topEvent, const char* name, VORNMCSSet* mcsSet
       basicEvents_(new DRUVList()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
   UpdateBasicEventsAndParameters();
+  _CreateAnalyses();
 }
 
 VORNHandle::VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system)
@@ -43,16 +46,40 @@ VORNHandle::VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system
       basicEvents_(new DRUVList()) {
   DRUVMemoryManager::TraceNew(this, kClassName);
   UpdateBasicEventsAndParameters();
+  _CreateAnalyses();
 }
 
 VORNHandle::~VORNHandle() {
-  _EndRepeatedSums();
+  delete curves_;
+  delete uncertainty_;
+  delete importance_;
+  delete probability_;
+  delete rareEvent_;
   delete parameters_;
   delete basicEvents_;
   delete mcsSet_;
   delete system_;
   DRUVRawString::Delete(name_);
   DRUVMemoryManager::TraceDelete(this, kClassName);
+}
+
+// A minimal-cutset handle without set, like a system handle, has no
+// evaluator: its analyses quantify to 0.
+void VORNHandle::_CreateAnalyses() {
+  if (GetMCSSet() != nullptr) rareEvent_ = new VORNRareEventEvaluator(mcsSet_);
+  evaluator_ = rareEvent_;
+  probability_ = new VORNProbabilityAnalysis(this, evaluator_);
+  importance_ = new VORNImportanceAnalysis(this, evaluator_);
+  uncertainty_ = new VORNUncertaintyAnalysis(this, probability_);
+  curves_ = new VORNCurveAnalysis(this, evaluator_, probability_);
+}
+
+// The uncertainty analysis samples through the probability analysis.
+void VORNHandle::UseEvaluator(VORNTopEventEvaluator* evaluator) {
+  evaluator_ = evaluator != nullptr ? evaluator : rareEvent_;
+  probability_->SetEvaluator(evaluator_);
+  importance_->SetEvaluator(evaluator_);
+  curves_->SetEvaluator(evaluator_);
 }
 
 void VORNHandle::Delete(void* item) { delete static_cast<VORNHandle*>(item); }
@@ -134,56 +161,9 @@ void VORNHandle::ComputeProbabilitiesOfBasicEvents(double t) {
   }
 }
 
-void VORNHandle::ComputeTopEventProbability(double t) {
-  ComputeProbabilitiesOfBasicEvents(t);
-  if (GetMCSSet() == nullptr) {
-    topEvent_->SetProbability(0);
-    return;
-  }
-  if (flatSum_ != nullptr) {
-    double sum = flatSum_->Evaluate(mcsSet_->GetManager());
-#ifndef NDEBUG
-    // The flat copy adds the same terms in the same order as the tree walk.
-    double walked = 0;
-    mcsSet_->ComputeSumOfMinimalCutsetProbabilities(walked);
-    assert(sum == walked || (std::isnan(sum) && std::isnan(walked)));
-#endif
-    mcsSet_->StoreTopEventProbability(sum);
-  } else {
-    mcsSet_->UpdateTopEventProbability();
-  }
-  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
-}
+void VORNHandle::ComputeTopEventProbability(double t) { probability_->Compute(t); }
 
-void VORNHandle::_BeginRepeatedSums() {
-  if (flatSum_ == nullptr && GetMCSSet() != nullptr) {
-    flatSum_ = new VORNMCSFlatSum(mcsSet_->GetRootNode());
-  }
-}
-
-void VORNHandle::_EndRepeatedSums() {
-  delete flatSum_;
-  flatSum_ = nullptr;
-}
-
-void VORNHandle::ComputeImportanceFactorsOfBasicEvents(double t) {
-  ComputeProbabilitiesOfBasicEvents(t);
-  if (GetMCSSet() == nullptr) {
-    topEvent_->SetProbability(0);
-    return;
-  }
-  mcsSet_->UpdateTopEventProbability();
-  mcsSet_->UpdateMarginalImportanceFactors();
-  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
-  DRUVListCursor* cursor = basicEvents_->NewCursor();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* event = static_cast<VORNEvent*>(cursor->GetItem());
-    VORNMCSBasicEvent* record = mcsSet_->GetBasicEvent(event->GetMCSIndex());
-    event->SetMarginalImportanceFactor(record != nullptr ? record->GetMarginalImportanceFactor()
-                                                         : 0);
-  }
-  delete cursor;
-}
+void VORNHandle::ComputeImportanceFactorsOfBasicEvents(double t) { importance_->Compute(t); }
 
 // ---- Random deviates ----------------------------------------------------------------------
 
@@ -218,29 +198,25 @@ void VORNHandle::ResetRandomDeviatesOfBasicEvents() {
 // ---- Sensitivity analysis --------------------------------------------------------------------
 
 void VORNHandle::ResetSensitivityMeasureOfTopEvent(int quantiles, int bins) {
-  topEvent_->ResetMeasure(quantiles, bins);
+  uncertainty_->ResetTopEventMeasure(quantiles, bins);
 }
 
 void VORNHandle::ResetSensitivityMeasuresOfBasicEvents() {
-  for (VORNEvent* event : basicEventArray_) event->ResetMeasure(0, 0);
+  uncertainty_->ResetBasicEventMeasures();
 }
 
-void VORNHandle::ResetSensitivityMeasuresOfParameters() {
-  for (VORNStochasticVariable* parameter : parameterArray_) parameter->ResetMeasure(0, 0);
-}
+void VORNHandle::ResetSensitivityMeasuresOfParameters() { uncertainty_->ResetParameterMeasures(); }
 
 void VORNHandle::AddCurrentTopEventProbabilityToItsSensitivityMeasure() {
-  topEvent_->GetMeasure()->AddValue(topEvent_->GetProbability());
+  uncertainty_->AddCurrentTopEventProbability();
 }
 
 void VORNHandle::AddCurrentProbabilitiesOfBasicEventsToTheirSensitivityMeasures() {
-  for (VORNEvent* event : basicEventArray_) event->GetMeasure()->AddValue(event->GetProbability());
+  uncertainty_->AddCurrentProbabilitiesOfBasicEvents();
 }
 
 void VORNHandle::AddCurrentValuesOfParametersToTheirSensitivityMeasures() {
-  for (VORNStochasticVariable* parameter : parameterArray_) {
-    parameter->GetMeasure()->AddValue(parameter->GetValue()->ToDouble());
-  }
+  uncertainty_->AddCurrentValuesOfParameters();
 }
 
 void VORNHandle::PerformSensitivityAnalysisOnTopEventProbability(double t, int tries,
@@ -248,18 +224,71 @@ void VORNHandle::PerformSensitivityAnalysisOnTopEventProbability(double t, int t
                                                                  int quantiles, int bins,
                                                                  bool withParameters,
                                                                  bool withBasicEvents) {
-  if (withParameters) ResetSensitivityMeasuresOfParameters();
-  if (withBasicEvents) ResetSensitivityMeasuresOfBasicEvents();
-  ResetSensitivityMeasureOfTopEvent(quantiles, bins);
-  _BeginRepeatedSums();
-  for (int trial = 1; trial <= tries; ++trial) {
-    DrawRandomDeviatesOfBasicEvents(randomizer);
-    ComputeTopEventProbability(t);
-    if (withParameters) AddCurrentValuesOfParametersToTheirSensitivityMeasures();
-    if (withBasicEvents) AddCurrentProbabilitiesOfBasicEventsToTheirSensitivityMeasures();
-    AddCurrentTopEventProbabilityToItsSensitivityMeasure();
+  uncertainty_->Perform(t, tries, randomizer, quantiles, bins, withParameters, withBasicEvents);
+}
+
+// ---- Failure intensity and curves ------------------------------------------------------------
+
+void VORNHandle::ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(double t) {
+  ComputeValuesOfParameters(t);
+  VORNMCSManager* manager = GetMCSSet() != nullptr ? mcsSet_->GetManager() : nullptr;
+  for (VORNEvent* event : basicEventArray_) {
+    event->ComputeProbabilityAndUnconditionalFailureIntensityOfBasicEvent(t);
+    if (manager != nullptr && event->GetMCSIndex() != 0) {
+      manager->SetProbability(event->GetMCSIndex(), event->GetProbability());
+    }
   }
-  _EndRepeatedSums();
+}
+
+void VORNHandle::ComputeTopEventUnconditionalFailureIntensity(double t) {
+  curves_->ComputeFailureIntensity(t);
+}
+
+double VORNHandle::GetTopEventUnconditionalFailureIntensity() const {
+  return curves_->GetTopEventUnconditionalFailureIntensity();
+}
+
+void VORNHandle::ComputePointOfTopEventProbability(double t, DRUVCurve* curve) {
+  curves_->ComputePointOfTopEventProbability(t, curve);
+}
+
+void VORNHandle::ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
+                                                            DRUVCurve* curve) {
+  curves_->ComputeSingularPointsOfTopEventProbability(error, first, last, curve);
+}
+
+void VORNHandle::SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve) {
+  curves_->SmoothCurveOfTopEventProbability(error, ratio, curve);
+}
+
+void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, double last,
+                                                   double step, bool addSingularPoints,
+                                                   bool smooth, double ratio, DRUVCurve* curve) {
+  curves_->ComputeCurveOfTopEventProbability(error, first, last, step, addSingularPoints, smooth,
+                                             ratio, curve);
+}
+
+void VORNHandle::ComputePointOfTopEventFailureIntensity(double t,
+                                                        VORNFailureIntensityCurve* curve) {
+  curves_->ComputePointOfTopEventFailureIntensity(t, curve);
+}
+
+void VORNHandle::ComputeSingularPointsOfTopEventFailureIntensity(
+    int& error, double last, VORNFailureIntensityCurve* curve) {
+  curves_->ComputeSingularPointsOfTopEventFailureIntensity(error, last, curve);
+}
+
+void VORNHandle::SmoothCurveOfTopEventFailureIntensity(int& error, double ratio,
+                                                       VORNFailureIntensityCurve* curve) {
+  curves_->SmoothCurveOfTopEventFailureIntensity(error, ratio, curve);
+}
+
+void VORNHandle::ComputeCurveOfTopEventFailureIntensity(int& error, double last, double step,
+                                                        bool addSingularPoints, bool smooth,
+                                                        double ratio,
+                                                        VORNFailureIntensityCurve* curve) {
+  curves_->ComputeCurveOfTopEventFailureIntensity(error, last, step, addSingularPoints, smooth,
+                                                  ratio, curve);
 }
 
 // ---- Readers -------------------------------------------------------------------------------
@@ -270,11 +299,34 @@ double VORNHandle::GetProbabilityOfBasicEvent(const VORNEvent* event) const {
   return event->GetProbability();
 }
 
+// An event the importance analysis does not list is read from what is
+// stored on it, against the analysis' top-event probability.
+namespace {
+
+struct Figures {
+  double P;
+  double p;
+  double M;
+};
+
+Figures FiguresOf(const VORNImportanceAnalysis* importance, const VORNEvent* event, int row) {
+  if (row >= 0) {
+    return {importance->GetTopEventProbability(), importance->GetProbabilityOfBasicEvent(row),
+            importance->GetMarginalImportanceFactorOfBasicEvent(row)};
+  }
+  return {importance->GetTopEventProbability(), event->GetProbability(),
+          event->GetMarginalImportanceFactor()};
+}
+
+}  // namespace
+
 double VORNHandle::GetMarginalImportanceFactorOfBasicEvent(const VORNEvent* event) const {
-  return event->GetMarginalImportanceFactor();
+  return FiguresOf(importance_, event, importance_->FindBasicEvent(event)).M;
 }
 
 int VORNHandle::GetNumberOfOccurrencesOfBasicEvent(const VORNEvent* event) const {
+  int row = importance_->FindBasicEvent(event);
+  if (row >= 0) return importance_->GetNumberOfOccurrencesOfBasicEvent(row);
   if (GetMCSSet() == nullptr) return 0;
   VORNMCSBasicEvent* record = mcsSet_->GetBasicEvent(event->GetMCSIndex());
   return record != nullptr ? record->GetNumberOfOccurrences() : 0;
@@ -282,39 +334,31 @@ int VORNHandle::GetNumberOfOccurrencesOfBasicEvent(const VORNEvent* event) const
 
 double VORNHandle::GetConditionalProbabilityOfBasicEvent(const VORNEvent* event,
                                                          bool value) const {
-  double P = GetTopEventProbability();
-  double p = event->GetProbability();
-  double M = event->GetMarginalImportanceFactor();
-  return value ? P - p * M + M : P - p * M;
+  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  return VORNImportanceAnalysis::ComputeConditionalProbability(f.P, f.p, f.M, value);
 }
 
 double VORNHandle::GetCriticalImportanceFactorOfBasicEvent(const VORNEvent* event) const {
-  double P = GetTopEventProbability();
-  if (P == 0) return 0;
-  return event->GetProbability() * event->GetMarginalImportanceFactor() / P;
+  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  return VORNImportanceAnalysis::ComputeCriticalImportanceFactor(f.P, f.p, f.M);
 }
 
 double VORNHandle::GetDiagnosisImportanceFactorOfBasicEvent(const VORNEvent* event) const {
-  double P = GetTopEventProbability();
-  if (P == 0) return 0;
-  return event->GetProbability() * GetConditionalProbabilityOfBasicEvent(event, true) / P;
+  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  return VORNImportanceAnalysis::ComputeDiagnosisImportanceFactor(f.P, f.p, f.M);
 }
 
 double VORNHandle::GetRiskAchievementWorthOfBasicEvent(const VORNEvent* event) const {
-  double P = GetTopEventProbability();
-  if (P == 0) return 0;
-  return GetConditionalProbabilityOfBasicEvent(event, true) / P;
+  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  return VORNImportanceAnalysis::ComputeRiskAchievementWorth(f.P, f.p, f.M);
 }
 
 double VORNHandle::GetRiskReductionWorthOfBasicEvent(const VORNEvent* event) const {
-  double conditional = GetConditionalProbabilityOfBasicEvent(event, false);
-  if (conditional == 0) return 0;
-  return GetTopEventProbability() / conditional;
+  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  return VORNImportanceAnalysis::ComputeRiskReductionWorth(f.P, f.p, f.M);
 }
 
-// The share of the top-event probability lost when the event cannot occur.
 double VORNHandle::GetFusselVeselyImportanceFactorOfBasicEvent(const VORNEvent* event) const {
-  double P = GetTopEventProbability();
-  if (P == 0) return 0;
-  return (P - GetConditionalProbabilityOfBasicEvent(event, false)) / P;
+  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  return VORNImportanceAnalysis::ComputeFussellVeselyImportanceFactor(f.P, f.p, f.M);
 }

@@ -9,33 +9,47 @@
 // construction, the basic events below its top event (every event without
 // definition, in depth-first post-order) and the parameters their
 // distributions use (each once, at its first reference, after the
-// parameters its own definition uses). Computations at a mission time t
-// store their results on the model's events, not in the handle: the
-// top-event probability on the top event, each basic event's probability
-// and marginal importance factor on the basic event; a later computation
-// through any handle sharing those events overwrites them.
+// parameters its own definition uses), and it loads their values at a
+// mission time: the parameters' values, the basic events' probabilities
+// (and failure intensities), stored on the model's events and, for a
+// minimal-cutset handle, in the manager's entries at the events' MCS
+// indices, where an evaluator of the top event reads them.
 //
-// Derived factors read those stored values: with P the top event's
-// probability, p the basic event's and M its marginal importance factor,
-//   Pr|1 = P - p*M + M,  Pr|0 = P - p*M,
-//   CIF = p*M / P,  DIF = p*Pr|1 / P,  RAW = Pr|1 / P,  FV = (P - Pr|0) / P
-//   (each 0 when P is 0),  RRW = P / Pr|0 (0 when Pr|0 is 0).
-// The guards compare with exact zero.
+// The computations themselves are analyses that the handle owns, each
+// holding its own figures: probability (VORNProbabilityAnalysis),
+// importance factors (VORNImportanceAnalysis), Monte Carlo sampling
+// (VORNUncertaintyAnalysis) and time curves (VORNCurveAnalysis). They all
+// ask one evaluator of the top-event probability (VORNTopEventEvaluator);
+// a minimal-cutset handle's is the rare-event sum of its cutsets
+// (VORNRareEventEvaluator), a system handle has none and quantifies to 0.
+// The quantification operations below are the analyses' computations. They
+// also store their results on the model's events: the top-event
+// probability (and failure intensity) on the top event, each basic event's
+// probability and marginal importance factor on the basic event; a later
+// computation through any handle sharing those events overwrites them. The
+// readers of the top-event and basic-event probabilities read the events;
+// those of the importance factors read the importance analysis (the
+// events' stored figures for an event it does not list); see
+// VORNImportanceAnalysis for the factors.
 //
 // Counted as "VORNHandle".
 
 #include <vector>
 
 #include "engine/mcs/VORNMCSResult.h"
+#include "engine/quantification/VORNCurveAnalysis.h"
 
 class DRUVList;
 class DRUVListCursor;
 class DRUVCurve;
 class DRUVRandomizer;
 class VORNFailureIntensityCurve;
-class VORNMCSFlatSum;
-class VORNStochasticExpression;
+class VORNImportanceAnalysis;
+class VORNProbabilityAnalysis;
+class VORNRareEventEvaluator;
 class VORNStochasticVariable;
+class VORNTopEventEvaluator;
+class VORNUncertaintyAnalysis;
 class VORNEvent;
 class VORNMCSSet;
 class VORNSystem;
@@ -47,11 +61,12 @@ class VORNHandle final : public VORNMCSResult {
     MINIMAL_CUTSETS = 1,
   };
 
-  // Both copy the name, take ownership of the result (which may be null)
-  // and fill the lists of basic events and parameters.
+  // Both copy the name, take ownership of the result (which may be null),
+  // fill the lists of basic events and parameters and make the analyses.
   VORNHandle(VORNEvent* topEvent, const char* name, VORNMCSSet* mcsSet);
   VORNHandle(VORNEvent* topEvent, const char* name, VORNSystem* system);
-  // Deletes the lists (not their items), the result and the name.
+  // Deletes the analyses, the lists (not their items), the result and the
+  // name.
   ~VORNHandle() override;
   VORNHandle(const VORNHandle&) = delete;
   VORNHandle& operator=(const VORNHandle&) = delete;
@@ -78,8 +93,26 @@ class VORNHandle final : public VORNMCSResult {
   // The caller deletes the cursors.
   DRUVListCursor* NewCursorOnParameters() const;
   DRUVListCursor* NewCursorOnBasicEvents() const;
+  // The same two lists as arrays, for the loops of the analyses.
+  const std::vector<VORNStochasticVariable*>& GetParameterArray() const { return parameterArray_; }
+  const std::vector<VORNEvent*>& GetBasicEventArray() const { return basicEventArray_; }
   // Empties and refills both lists from the top event's current tree.
   void UpdateBasicEventsAndParameters();
+
+  // ---- Analyses ----------------------------------------------------------------------------
+  // Owned by the handle, made with it; each holds the figures of its last
+  // computation.
+  VORNProbabilityAnalysis* GetProbabilityAnalysis() const { return probability_; }
+  VORNImportanceAnalysis* GetImportanceAnalysis() const { return importance_; }
+  VORNUncertaintyAnalysis* GetUncertaintyAnalysis() const { return uncertainty_; }
+  VORNCurveAnalysis* GetCurveAnalysis() const { return curves_; }
+  // The evaluator the analyses ask. By default the handle's own: the
+  // rare-event sum of the cutsets, none for a system handle (or a
+  // minimal-cutset handle without set). UseEvaluator hands every analysis
+  // another method (not owned; it must outlive its use), null the handle's
+  // own again.
+  VORNTopEventEvaluator* GetEvaluator() const { return evaluator_; }
+  void UseEvaluator(VORNTopEventEvaluator* evaluator);
 
   // Raw-string order of the names (a missing name first).
   int CompareName(const char* name) const;
@@ -102,12 +135,13 @@ class VORNHandle final : public VORNMCSResult {
   // manager's entries at the events' MCS indices (events without an index
   // have no entry to write).
   void ComputeProbabilitiesOfBasicEvents(double t);
-  // The probabilities, then the top event's probability: the rare-event sum
-  // of the cutsets clamped to [0, 1]; 0 for a system handle.
+  // The probability analysis: the probabilities, then the top event's
+  // probability, the rare-event sum of the cutsets clamped to [0, 1]; 0 for
+  // a system handle.
   void ComputeTopEventProbability(double t);
-  // As ComputeTopEventProbability, then each basic event's marginal
-  // importance factor (0 for an event of no cutset). A system handle only
-  // stores 0 on the top event.
+  // The importance analysis: as ComputeTopEventProbability, then each basic
+  // event's marginal importance factor (0 for an event of no cutset). A
+  // system handle only stores 0 on the top event.
   void ComputeImportanceFactorsOfBasicEvents(double t);
 
   // ---- Random deviates --------------------------------------------------------------------
@@ -124,6 +158,7 @@ class VORNHandle final : public VORNMCSResult {
   void ResetRandomDeviatesOfBasicEvents();
 
   // ---- Sensitivity analysis ---------------------------------------------------------------
+  // The uncertainty analysis and its measures.
   // The top event's measure, emptied, with a quantilizer for that many
   // quantiles and a bin table for that many bins (none for 0). Both counts
   // lie in [0, DRUVMeasure::MAXIMUM_SIZE].
@@ -157,24 +192,21 @@ class VORNHandle final : public VORNMCSResult {
   // and intensity 0 without one), the probabilities loaded into the
   // manager.
   void ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(double t);
-  // As above, then in one walk of the cutset tree the top-event probability
-  // and the top event's unconditional failure intensity w = the sum over
-  // the basic events of their marginal importance factor times their
-  // intensity (the derivative of the rare-event sum along the intensities),
-  // both stored on the top event; the events' own importance factors are
-  // left as they are. A system handle stores 0.
+  // The curve analysis: as above, then in one walk of the cutset tree the
+  // top-event probability and the top event's unconditional failure
+  // intensity w = the sum over the basic events of their marginal
+  // importance factor times their intensity (the derivative of the
+  // rare-event sum along the intensities), both stored on the top event;
+  // the events' own importance factors are left as they are. A system
+  // handle stores 0.
   void ComputeTopEventUnconditionalFailureIntensity(double t);
+  // w of the curve analysis' last point.
   double GetTopEventUnconditionalFailureIntensity() const;
 
   // ---- Time curves ---------------------------------------------------------------------
-  // Dates are in the unit of the mission time. A curve computation fails,
-  // setting error and leaving the curve with the points made so far, when
-  // the curve would hold more than MAXIMUM_NUMBER_OF_CURVE_POINTS points
-  // (regular, singular and refined together): a step or a test interval
-  // far too small for the range would otherwise run without end or
-  // exhaust the memory. The counts are checked before any point is
-  // computed, except for the refinement, which stops at the limit.
-  static constexpr int MAXIMUM_NUMBER_OF_CURVE_POINTS = 10000000;
+  // The curve analysis on curves given by the caller (see VORNCurveAnalysis).
+  static constexpr int MAXIMUM_NUMBER_OF_CURVE_POINTS =
+      VORNCurveAnalysis::MAXIMUM_NUMBER_OF_CURVE_POINTS;
 
   // Nothing when the curve has a point at t; otherwise the top-event
   // probability at t becomes a new point. One walk of the cutset tree.
@@ -195,9 +227,9 @@ class VORNHandle final : public VORNMCSResult {
                                          bool addSingularPoints, bool smooth, double ratio,
                                          DRUVCurve* curve);
 
-  // The same for (Q, w) points, from date 0. Two walks of the cutset tree
-  // per point at most (the intensities of the basic events may evaluate
-  // their distributions more than once).
+  // The same for (Q, w) points, from date 0. One walk of the cutset tree per
+  // point (the intensities of the basic events may evaluate their
+  // distributions more than once).
   void ComputePointOfTopEventFailureIntensity(double t, VORNFailureIntensityCurve* curve);
   void ComputeSingularPointsOfTopEventFailureIntensity(int& error, double last,
                                                        VORNFailureIntensityCurve* curve);
@@ -207,9 +239,11 @@ class VORNHandle final : public VORNMCSResult {
                                               bool addSingularPoints, bool smooth, double ratio,
                                               VORNFailureIntensityCurve* curve);
 
-  // ---- Readers of the stored results ----------------------------------------------------
+  // ---- Readers of the results --------------------------------------------------------------
+  // The probabilities stored on the events.
   double GetTopEventProbability() const;
   double GetProbabilityOfBasicEvent(const VORNEvent* event) const;
+  // The importance analysis' figures.
   double GetMarginalImportanceFactorOfBasicEvent(const VORNEvent* event) const;
   // The number of cutsets containing the event, as counted by the last
   // importance computation; 0 for a system handle.
@@ -234,36 +268,11 @@ class VORNHandle final : public VORNMCSResult {
   // computation or per sampling try.
   std::vector<VORNStochasticVariable*> parameterArray_;
   std::vector<VORNEvent*> basicEventArray_;
-  // Intensities of the basic events by MCS index, kept from one point of a
-  // failure-intensity curve to the next.
-  std::vector<double> intensities_;
-  // A flat copy of the cutset tree while a computation of many top-event
-  // probabilities runs (between _BeginRepeatedSums and _EndRepeatedSums);
-  // null otherwise. Owned.
-  VORNMCSFlatSum* flatSum_ = nullptr;
-  void _BeginRepeatedSums();
-  void _EndRepeatedSums();
-
-  // Calls visit(date) for every date in [first, last] at which a
-  // periodically tested component reached from the handle's parameters and
-  // basic events changes state; returns the number of such dates, or -1
-  // as soon as it would exceed limit (visit is then not called at all when
-  // counting first). See the source for the dates of each form.
-  template <typename Visit>
-  long _VisitSingularDates(double first, double last, long limit, Visit visit);
-  template <typename Visit>
-  long _VisitSingularDatesOf(VORNStochasticExpression* expression, double first, double last,
-                             long limit, long count, Visit& visit);
-  // The singular points, after checking that the curve, holding present
-  // points, can take them all (error set otherwise).
-  template <typename Point>
-  void _AddSingularPoints(int& error, double first, double last, long present, Point point);
-  // A whole curve from first to last: point(date) adds a point, count() the
-  // points held, smoothCurve() refines.
-  template <typename Point, typename Count, typename Smooth>
-  void _ComputeCurve(int& error, double first, double last, double step, bool addSingularPoints,
-                     bool smooth, Point point, Count count, Smooth smoothCurve);
-  // The number of regular dates of a curve (first, last and the steps
-  // between), or -1 above the limit.
-  static long _CountRegularDates(double first, double last, double step, long limit);
+  VORNRareEventEvaluator* rareEvent_ = nullptr;      // owned; null without cutset set
+  VORNTopEventEvaluator* evaluator_ = nullptr;       // the one in use: rareEvent_ or not owned
+  VORNProbabilityAnalysis* probability_ = nullptr;   // owned
+  VORNImportanceAnalysis* importance_ = nullptr;     // owned
+  VORNUncertaintyAnalysis* uncertainty_ = nullptr;   // owned
+  VORNCurveAnalysis* curves_ = nullptr;              // owned
+  void _CreateAnalyses();
 };

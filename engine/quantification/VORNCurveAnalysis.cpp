@@ -1,14 +1,10 @@
-// The time curves of a minimal-cutset handle: the top event's unavailability
-// and its failure intensity over a range of dates, sampled at regular
-// dates, at the dates where periodically tested components change state,
-// and where the curve bends.
+#include "engine/quantification/VORNCurveAnalysis.h"
 
 #include <cassert>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "engine/mcs/VORNMCSFlatSum.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/model/VORNEvent.h"
@@ -17,16 +13,20 @@
 #include "engine/quantification/VORNFailureIntensityCurve.h"
 #include "engine/quantification/VORNFailureIntensityPoint.h"
 #include "engine/quantification/VORNHandle.h"
+#include "engine/quantification/VORNProbabilityAnalysis.h"
+#include "engine/quantification/VORNTopEventEvaluator.h"
 #include "support/core/DRUVAVLTree.h"
 #include "support/core/DRUVAVLTreeNode.h"
 #include "support/core/DRUVConstant.h"
-#include "support/core/DRUVListCell.h"
+#include "support/core/DRUVMemoryManager.h"
 #include "support/statistics/DRUVCurve.h"
 #include "support/statistics/DRUVCurvePoint.h"
 
 namespace {
 
 using S = VORNStochasticExpression;
+
+const char* const kClassName = "VORNCurveAnalysis";
 
 // Arguments of a periodic test are read as reals bounded to the positive
 // normal doubles, so that 0 and negative values read as the smallest one.
@@ -100,65 +100,83 @@ std::vector<Sample> SamplesOf(DRUVAVLTree* points, double (Point::*probability)(
 
 }  // namespace
 
+VORNCurveAnalysis::VORNCurveAnalysis(VORNHandle* handle, VORNTopEventEvaluator* evaluator,
+                                     VORNProbabilityAnalysis* probability)
+    : handle_(handle), evaluator_(evaluator), probabilityAnalysis_(probability) {
+  DRUVMemoryManager::TraceNew(this, kClassName);
+}
+
+VORNCurveAnalysis::~VORNCurveAnalysis() {
+  DeleteCurves();
+  DRUVMemoryManager::TraceDelete(this, kClassName);
+}
+
+void VORNCurveAnalysis::DeleteCurves() {
+  delete probabilityCurve_;
+  probabilityCurve_ = nullptr;
+  delete failureIntensityCurve_;
+  failureIntensityCurve_ = nullptr;
+}
+
+void VORNCurveAnalysis::ComputeProbabilityCurve(int& error, double first, double last,
+                                                double step, bool addSingularPoints, bool smooth,
+                                                double ratio) {
+  delete probabilityCurve_;
+  probabilityCurve_ = new DRUVCurve();
+  ComputeCurveOfTopEventProbability(error, first, last, step, addSingularPoints, smooth, ratio,
+                                    probabilityCurve_);
+}
+
+void VORNCurveAnalysis::ComputeFailureIntensityCurve(int& error, double last, double step,
+                                                     bool addSingularPoints, bool smooth,
+                                                     double ratio) {
+  delete failureIntensityCurve_;
+  failureIntensityCurve_ = new VORNFailureIntensityCurve();
+  ComputeCurveOfTopEventFailureIntensity(error, last, step, addSingularPoints, smooth, ratio,
+                                         failureIntensityCurve_);
+}
+
+void VORNCurveAnalysis::_BeginRepeatedEvaluations() {
+  if (evaluator_ != nullptr) evaluator_->BeginRepeatedEvaluations();
+}
+
+void VORNCurveAnalysis::_EndRepeatedEvaluations() {
+  if (evaluator_ != nullptr) evaluator_->EndRepeatedEvaluations();
+}
+
 // ---- Failure intensity -----------------------------------------------------------------------
 
-void VORNHandle::ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(double t) {
-  ComputeValuesOfParameters(t);
-  VORNMCSManager* manager = GetMCSSet() != nullptr ? mcsSet_->GetManager() : nullptr;
-  for (VORNEvent* event : basicEventArray_) {
-    event->ComputeProbabilityAndUnconditionalFailureIntensityOfBasicEvent(t);
-    if (manager != nullptr && event->GetMCSIndex() != 0) {
-      manager->SetProbability(event->GetMCSIndex(), event->GetProbability());
+// The top event's failure intensity is the derivative of its probability
+// with respect to time: the sum, over the basic events, of the derivative
+// with respect to the event's probability (the marginal importance factor)
+// times the event's rate of failure, which the evaluator carries beside the
+// probability.
+void VORNCurveAnalysis::ComputeFailureIntensity(double t) {
+  handle_->ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(t);
+  VORNMCSSet* set = handle_->GetMCSSet();
+  if (evaluator_ == nullptr || set == nullptr) {
+    probability_ = 0;
+    intensity_ = 0;
+  } else {
+    int highest = set->GetManager()->GetIndexOfHighestEntry();
+    intensities_.assign(static_cast<size_t>(highest < 0 ? 1 : highest + 1), 0.0);
+    for (VORNEvent* event : handle_->GetBasicEventArray()) {
+      int index = event->GetMCSIndex();
+      if (index > 0 && index <= highest) {
+        intensities_[static_cast<size_t>(index)] = event->GetUnconditionalFailureIntensity();
+      }
     }
+    double w = 0;
+    probability_ = evaluator_->ComputeProbabilityAndDerivative(intensities_.data(), w);
+    intensity_ = w;
   }
-}
-
-// The derivative of the rare-event sum with respect to time is the sum,
-// over the basic events, of its derivative with respect to the event's
-// probability (the marginal importance factor) times the event's rate of
-// failure: one pass over the flat copy of the tree carries it beside the
-// sum.
-void VORNHandle::ComputeTopEventUnconditionalFailureIntensity(double t) {
-  ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(t);
-  if (GetMCSSet() == nullptr) {
-    topEvent_->SetProbability(0);
-    topEvent_->SetUnconditionalFailureIntensity(0);
-    return;
-  }
-  bool alone = flatSum_ == nullptr;
-  if (alone) _BeginRepeatedSums();
-  VORNMCSManager* manager = mcsSet_->GetManager();
-  int highest = manager->GetIndexOfHighestEntry();
-  intensities_.assign(static_cast<size_t>(highest < 0 ? 1 : highest + 1), 0.0);
-  for (VORNEvent* event : basicEventArray_) {
-    int index = event->GetMCSIndex();
-    if (index > 0 && index <= highest) {
-      intensities_[static_cast<size_t>(index)] = event->GetUnconditionalFailureIntensity();
-    }
-  }
-  double w = 0;
-  mcsSet_->StoreTopEventProbability(
-      flatSum_->EvaluateWithDerivative(manager, intensities_.data(), w));
-#ifndef NDEBUG
-  // The same intensity from the importance factors of the tree walk.
-  std::vector<double> factors;
-  mcsSet_->UpdateTopEventProbabilityAndMarginalImportanceFactors(factors);
-  double expected = 0;
-  for (size_t i = 0; i < factors.size(); ++i) expected += factors[i] * intensities_[i];
-  assert(std::fabs(w - expected) <= 1e-9 * std::fabs(expected) + 1e-300 || std::isnan(expected));
-#endif
-  if (alone) _EndRepeatedSums();
-  topEvent_->SetProbability(mcsSet_->GetTopEventProbability());
-  topEvent_->SetUnconditionalFailureIntensity(w);
-}
-
-double VORNHandle::GetTopEventUnconditionalFailureIntensity() const {
-  return topEvent_->GetUnconditionalFailureIntensity();
+  handle_->GetTopEvent()->SetProbability(probability_);
+  handle_->GetTopEvent()->SetUnconditionalFailureIntensity(intensity_);
 }
 
 // ---- Dates ---------------------------------------------------------------------------------
 
-long VORNHandle::_CountRegularDates(double first, double last, double step, long limit) {
+long VORNCurveAnalysis::_CountRegularDates(double first, double last, double step, long limit) {
   if (!(last > first) || !(step > 0)) return first == last ? 1 : 2;
   double steps = (last - first) / step;
   if (!(steps < static_cast<double>(limit))) return -1;
@@ -166,16 +184,16 @@ long VORNHandle::_CountRegularDates(double first, double last, double step, long
 }
 
 template <typename Visit>
-long VORNHandle::_VisitSingularDates(double first, double last, long limit, Visit visit) {
+long VORNCurveAnalysis::_VisitSingularDates(double first, double last, long limit, Visit visit) {
   // The arguments of the tests are read at date 0, parameters included.
-  ComputeValuesOfParameters(0);
+  handle_->ComputeValuesOfParameters(0);
   long count = 0;
-  for (VORNStochasticVariable* parameter : parameterArray_) {
+  for (VORNStochasticVariable* parameter : handle_->GetParameterArray()) {
     if (parameter->GetDefinition() == nullptr) continue;
     count = _VisitSingularDatesOf(parameter->GetDefinition(), first, last, limit, count, visit);
     if (count < 0) return -1;
   }
-  for (VORNEvent* event : basicEventArray_) {
+  for (VORNEvent* event : handle_->GetBasicEventArray()) {
     if (event->GetProbabilityDistribution() == nullptr) continue;
     count = _VisitSingularDatesOf(event->GetProbabilityDistribution(), first, last, limit, count,
                                   visit);
@@ -192,7 +210,7 @@ long VORNHandle::_VisitSingularDates(double first, double last, long limit, Visi
 // whose dates all fall before first are skipped. A test interval of 0 or
 // below (before bounding) gives no date.
 template <typename Visit>
-long VORNHandle::_VisitSingularDatesOf(VORNStochasticExpression* expression, double first,
+long VORNCurveAnalysis::_VisitSingularDatesOf(VORNStochasticExpression* expression, double first,
                                        double last, long limit, long count, Visit& visit) {
   for (int i = 1; i <= expression->GetNumberOfChildren() && count >= 0; ++i) {
     count = _VisitSingularDatesOf(expression->GetChild(i), first, last, limit, count, visit);
@@ -239,7 +257,7 @@ long VORNHandle::_VisitSingularDatesOf(VORNStochasticExpression* expression, dou
 // ---- Both curves ------------------------------------------------------------------------------
 
 template <typename Point>
-void VORNHandle::_AddSingularPoints(int& error, double first, double last, long present,
+void VORNCurveAnalysis::_AddSingularPoints(int& error, double first, double last, long present,
                                    Point point) {
   long room = MAXIMUM_NUMBER_OF_CURVE_POINTS - present;
   if (_VisitSingularDates(first, last, room, [](double) {}) < 0) {
@@ -252,7 +270,7 @@ void VORNHandle::_AddSingularPoints(int& error, double first, double last, long 
 // The counts are checked before the first point is computed; the cutset
 // tree is copied flat for the whole computation.
 template <typename Point, typename Count, typename Smooth>
-void VORNHandle::_ComputeCurve(int& error, double first, double last, double step,
+void VORNCurveAnalysis::_ComputeCurve(int& error, double first, double last, double step,
                                bool addSingularPoints, bool smooth, Point point, Count count,
                                Smooth smoothCurve) {
   const long limit = MAXIMUM_NUMBER_OF_CURVE_POINTS;
@@ -262,7 +280,7 @@ void VORNHandle::_ComputeCurve(int& error, double first, double last, double ste
     error = 1;
     return;
   }
-  _BeginRepeatedSums();
+  _BeginRepeatedEvaluations();
   point(first);
   point(last);
   if (last > first && step > 0) {
@@ -274,39 +292,37 @@ void VORNHandle::_ComputeCurve(int& error, double first, double last, double ste
   }
   if (addSingularPoints) _AddSingularPoints(error, first, last, count(), point);
   if (smooth && error == 0) smoothCurve();
-  _EndRepeatedSums();
+  _EndRepeatedEvaluations();
 }
 
 // ---- Unavailability curve -------------------------------------------------------------------
 
-void VORNHandle::ComputePointOfTopEventProbability(double t, DRUVCurve* curve) {
+void VORNCurveAnalysis::ComputePointOfTopEventProbability(double t, DRUVCurve* curve) {
   if (curve->LookForPointAtX(t) != nullptr) return;
-  ComputeTopEventProbability(t);
-  curve->NewPoint(t, GetTopEventProbability());
+  curve->NewPoint(t, probabilityAnalysis_->Compute(t));
 }
 
-void VORNHandle::ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
+void VORNCurveAnalysis::ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
                                                             DRUVCurve* curve) {
   _AddSingularPoints(error, first, last, curve->GetNumberOfPoints(),
                      [this, curve](double d) { ComputePointOfTopEventProbability(d, curve); });
 }
 
-void VORNHandle::SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve) {
+void VORNCurveAnalysis::SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve) {
   if (curve->GetNumberOfPoints() < 2) return;
   std::vector<Sample> samples =
       SamplesOf(curve->GetPoints(), &DRUVCurvePoint::GetY, &DRUVCurvePoint::GetX);
   Refine(
       error, samples, ratio, MAXIMUM_NUMBER_OF_CURVE_POINTS,
       [this, curve](double m) {
-        ComputeTopEventProbability(m);
-        double p = GetTopEventProbability();
+        double p = probabilityAnalysis_->Compute(m);
         if (p > 0) curve->NewPoint(m, p);
         return p;
       },
       [curve]() { return static_cast<long>(curve->GetNumberOfPoints()); });
 }
 
-void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, double last,
+void VORNCurveAnalysis::ComputeCurveOfTopEventProbability(int& error, double first, double last,
                                                    double step, bool addSingularPoints,
                                                    bool smooth, double ratio, DRUVCurve* curve) {
   _ComputeCurve(
@@ -318,21 +334,21 @@ void VORNHandle::ComputeCurveOfTopEventProbability(int& error, double first, dou
 
 // ---- Failure-intensity curve ------------------------------------------------------------------
 
-void VORNHandle::ComputePointOfTopEventFailureIntensity(double t,
+void VORNCurveAnalysis::ComputePointOfTopEventFailureIntensity(double t,
                                                         VORNFailureIntensityCurve* curve) {
   if (curve->LookForPointAtDate(t) != nullptr) return;
-  ComputeTopEventUnconditionalFailureIntensity(t);
-  curve->NewPoint(t, GetTopEventProbability(), GetTopEventUnconditionalFailureIntensity());
+  ComputeFailureIntensity(t);
+  curve->NewPoint(t, probability_, intensity_);
 }
 
-void VORNHandle::ComputeSingularPointsOfTopEventFailureIntensity(
+void VORNCurveAnalysis::ComputeSingularPointsOfTopEventFailureIntensity(
     int& error, double last, VORNFailureIntensityCurve* curve) {
   _AddSingularPoints(error, 0, last, curve->GetNumberOfPoints(), [this, curve](double d) {
     ComputePointOfTopEventFailureIntensity(d, curve);
   });
 }
 
-void VORNHandle::SmoothCurveOfTopEventFailureIntensity(int& error, double ratio,
+void VORNCurveAnalysis::SmoothCurveOfTopEventFailureIntensity(int& error, double ratio,
                                                        VORNFailureIntensityCurve* curve) {
   if (curve->GetNumberOfPoints() < 2) return;
   std::vector<Sample> samples = SamplesOf(
@@ -340,15 +356,15 @@ void VORNHandle::SmoothCurveOfTopEventFailureIntensity(int& error, double ratio,
   Refine(
       error, samples, ratio, MAXIMUM_NUMBER_OF_CURVE_POINTS,
       [this, curve](double m) {
-        ComputeTopEventUnconditionalFailureIntensity(m);
-        double q = GetTopEventProbability();
-        if (q > 0) curve->NewPoint(m, q, GetTopEventUnconditionalFailureIntensity());
+        ComputeFailureIntensity(m);
+        double q = probability_;
+        if (q > 0) curve->NewPoint(m, q, intensity_);
         return q;
       },
       [curve]() { return static_cast<long>(curve->GetNumberOfPoints()); });
 }
 
-void VORNHandle::ComputeCurveOfTopEventFailureIntensity(int& error, double last, double step,
+void VORNCurveAnalysis::ComputeCurveOfTopEventFailureIntensity(int& error, double last, double step,
                                                         bool addSingularPoints, bool smooth,
                                                         double ratio,
                                                         VORNFailureIntensityCurve* curve) {

@@ -1,0 +1,3 @@
+#include "engine/quantification/VORNTopEventEvaluator.h"
+
+VORNTopEventEvaluator::~VORNTopEventEvaluator() = default;
