@@ -46,7 +46,6 @@
 #include "support/core/DRUVTimer.h"
 #include "support/statistics/DRUVCongruentialRandomizer.h"
 #include "support/statistics/DRUVCurve.h"
-#include "support/statistics/DRUVMeasure.h"
 #include "engine/quantification/VORNCurveAnalysis.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
 #include "engine/quantification/VORNUncertaintyAnalysis.h"
