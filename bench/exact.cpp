@@ -1,12 +1,13 @@
 // The exact top-event probability of one model by binary decision diagrams,
 // built from the systems of equations as `build system` makes them.
 //
-//   vorn-exact MODEL TOP [--budget NODES] [--modules] [--repeat N]
+//   vorn-exact MODEL TOP [--budget NODES] [--modules] [--order K] [--repeat N]
 //
 // Loads the model, runs the rewriting steps and the module detection in the
 // order of the build system command, checks the normal form, builds the
 // systems (modules as input variables), computes the basic-event
-// probabilities at mission time 0, builds the diagrams and evaluates them.
+// probabilities at mission time 0, builds the diagrams (under the order of
+// kind K alone with --order, see VORNBDDOrder) and evaluates them.
 // Prints the exact probability, the nodes of the diagrams, the orders
 // chosen (with --modules, one line per module), the times of the build
 // (rewriting included, then the diagrams alone), of one evaluation and of
@@ -52,7 +53,7 @@ VORNSystem* FindSystem(VORNEvent* module, const char* name) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: vorn-exact MODEL TOP [--budget NODES] [--modules] [--repeat N]\n");
+    std::fprintf(stderr, "usage: vorn-exact MODEL TOP [--budget NODES] [--modules] [--order K] [--repeat N]\n");
     return 2;
   }
   Clock::time_point run = Clock::now();
@@ -60,11 +61,14 @@ int main(int argc, char** argv) {
   std::uint32_t budget = VORNBDDBuilder::DEFAULT_BUDGET;
   bool listModules = false;
   int repeat = 1;
+  unsigned orders = ~0u;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--budget") == 0 && i + 1 < argc) {
       budget = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--modules") == 0) {
       listModules = true;
+    } else if (std::strcmp(argv[i], "--order") == 0 && i + 1 < argc) {
+      orders = 1u << std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++i]));
     }
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
   start = Clock::now();
   auto* builder = new VORNBDDBuilder(budget);
   builder->SetSystemFinder(FindSystem);
+  builder->SetOrders(orders);
   auto* evaluator = new VORNBDDEvaluator();
   builder->Build(error, top->GetHandle("system")->GetSystem(), "system", evaluator);
   double diagrams = Seconds(start);

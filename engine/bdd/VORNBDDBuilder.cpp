@@ -67,8 +67,11 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     moduleNumbers[variable->GetNumber()] = number;
   }
 
-  // Each order under the trial budget; when none fits, all again under a
-  // budget eight times larger, up to the whole budget.
+  // The orders race under a budget that grows fourfold from round to round
+  // up to the whole budget. In the first round where an order fits, the
+  // orders after it get only the nodes it used: building is what costs, and
+  // an order that needs more nodes to build than one that fitted is not
+  // worth finishing. Among those that fit, the smallest diagram is kept.
   std::uint32_t trial = std::min(TRIAL_BUDGET, budget_);
   int best = -1;
   std::uint32_t bestSize = 0;
@@ -81,7 +84,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
       if ((kinds_ & (1u << kind)) == 0) continue;
       order_->Compute(system, kind, order_inputs_);
       manager_->Clear();
-      manager_->SetBudget(trial);
+      manager_->SetBudget(best < 0 ? trial : bestArena);
       Edge edge = _BuildDiagram(system, order_inputs_);
       if (manager_->IsOverflowed()) {
         reached = std::max(reached, manager_->GetNumberOfNodes());
@@ -99,7 +102,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
       }
     }
     if (best >= 0 || trial >= budget_) break;
-    trial = trial > budget_ / 8 ? budget_ : trial * 8;
+    trial = trial > budget_ / 4 ? budget_ : trial * 4;
   }
   if (best < 0) {
     failedModule_ = event;
@@ -109,7 +112,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
   }
   if (!lastIsBest) {
     manager_->Clear();
-    manager_->SetBudget(trial);
+    manager_->SetBudget(bestArena);
     root = _BuildDiagram(system, best_inputs_);
     assert(!manager_->IsOverflowed() && "a build is repeatable");
   }

@@ -1,5 +1,6 @@
 #include "engine/bdd/VORNBDDManager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -13,21 +14,34 @@ VORNBDDManager::VORNBDDManager(std::uint32_t budget) {
   DRUVMemoryManager::TraceNew(this, "VORNBDDManager");
   SetBudget(budget);
   nodes_.reserve(kFirstTableSize / 2);
-  _ResizeTables(kFirstTableSize);
   Clear();
 }
 
 VORNBDDManager::~VORNBDDManager() { DRUVMemoryManager::TraceDelete(this, "VORNBDDManager"); }
 
+// The arena's address space is taken at once for budgets up to 2^22 nodes
+// (64 MB): pages are only touched as nodes are made, and the arena is never
+// moved while it grows, which would copy it and fault every page in again.
 void VORNBDDManager::SetBudget(std::uint32_t budget) {
   budget_ = budget < 2 ? 2 : budget > kLargestBudget ? kLargestBudget : budget;
+  std::size_t room = std::min<std::size_t>(budget_, std::size_t{1} << 22);
+  if (nodes_.capacity() < room) nodes_.reserve(room);
 }
 
+// The tables keep the memory of the largest size they reached and use its
+// first `size` entries: emptying them costs what was used, and a small
+// module after a large one touches no fresh pages.
 void VORNBDDManager::_ResizeTables(std::uint32_t size) {
   assert((size & (size - 1)) == 0);
-  unique_.assign(size, 0);
-  cache_.assign(size, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
+  std::uint32_t cacheSize = size / 2;
+  if (unique_.size() < size) {
+    unique_.resize(size);
+    cache_.resize(cacheSize);
+  }
+  std::fill(unique_.begin(), unique_.begin() + size, 0u);
+  std::fill(cache_.begin(), cache_.begin() + cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
   mask_ = size - 1;
+  cacheMask_ = cacheSize - 1;
 }
 
 // The terminal's edges point at itself so that cofactors of a terminal are
@@ -35,23 +49,13 @@ void VORNBDDManager::_ResizeTables(std::uint32_t size) {
 void VORNBDDManager::Clear() {
   nodes_.clear();
   nodes_.push_back(Node{TERMINAL_LEVEL, ONE, ONE, 0});
-  if (mask_ + 1 > kFirstTableSize) {
-    // Give the memory of a large diagram back rather than keep it for the
-    // next, usually small, module.
-    std::vector<std::uint32_t>().swap(unique_);
-    std::vector<CacheEntry>().swap(cache_);
-    std::vector<Node>(nodes_).swap(nodes_);
-    _ResizeTables(kFirstTableSize);
-  } else {
-    std::fill(unique_.begin(), unique_.end(), 0u);
-    std::fill(cache_.begin(), cache_.end(), CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
-  }
+  _ResizeTables(kFirstTableSize);
   overflowed_ = false;
 }
 
 // Both tables double together: the unique table stays at most half full,
-// and the cache keeps one entry per slot, which is what the operations of a
-// diagram of that size revisit. The old cache entries stay valid (nodes are
+// and the cache keeps about one entry per node, which is what the
+// operations of a diagram of that size revisit. The old cache entries stay valid (nodes are
 // never freed) but are dropped with the old table.
 void VORNBDDManager::_Grow() {
   std::uint32_t size = (mask_ + 1) * 2;
@@ -126,7 +130,7 @@ VORNBDDManager::Edge VORNBDDManager::_Ite(Edge f, Edge g, Edge h) {
     g = Not(g);
     h = Not(h);
   }
-  std::uint32_t slot = Hash(f, g, h) & mask_;
+  std::uint32_t slot = Hash(f, g, h) & cacheMask_;
   const CacheEntry& entry = cache_[slot];
   if (entry.f == f && entry.g == g && entry.h == h) return entry.result ^ (complemented ? 1u : 0u);
 
@@ -149,7 +153,7 @@ VORNBDDManager::Edge VORNBDDManager::_Ite(Edge f, Edge g, Edge h) {
   if (overflowed_) return ZERO;
   // The tables may have grown while the branches were built: the slot is
   // computed again.
-  cache_[Hash(f, g, h) & mask_] = CacheEntry{f, g, h, result};
+  cache_[Hash(f, g, h) & cacheMask_] = CacheEntry{f, g, h, result};
   return result ^ (complemented ? 1u : 0u);
 }
 

@@ -14,9 +14,9 @@
 // Nodes live in one flat vector addressed by their index and are never
 // freed one by one: Clear drops them all (a diagram is only needed while it
 // is read, see VORNBDDBuilder). The unique table is open-addressed over the
-// node indices and grows with the arena; the computed table is a lossy,
-// direct-mapped cache of the if-then-else results, as large as the unique
-// table, and is emptied with it.
+// node indices and grows with the arena (at most half full); the computed
+// table is a lossy, direct-mapped cache of the if-then-else results, half
+// as large as the unique table, and is emptied with it.
 //
 // The node budget bounds the arena: an operation that would create the
 // node past it creates nothing, answers ZERO and sets the overflow flag,
@@ -67,8 +67,9 @@ class VORNBDDManager {
   // constructor.
   void SetBudget(std::uint32_t budget);
   bool IsOverflowed() const { return overflowed_; }
-  // Back to the terminal alone, both tables empty, no overflow. The tables
-  // shrink back to their first size when they grew.
+  // Back to the terminal alone, both tables empty and at their first size,
+  // no overflow. The memory of the arena and the tables is kept for the
+  // next diagram; deleting the manager gives it back.
   void Clear();
 
   const Node& GetNode(std::uint32_t index) const { return nodes_[index]; }
@@ -122,7 +123,8 @@ class VORNBDDManager {
   std::vector<Node> nodes_;            // the arena; node 0 is the terminal
   std::vector<std::uint32_t> unique_;  // node indices, 0 for an empty slot
   std::vector<CacheEntry> cache_;      // direct-mapped if-then-else results
-  std::uint32_t mask_ = 0;             // table size - 1 (both tables have one size)
+  std::uint32_t mask_ = 0;             // unique table size - 1
+  std::uint32_t cacheMask_ = 0;        // computed table size - 1 (half the unique table)
   std::uint32_t budget_ = 0;
   bool overflowed_ = false;
   std::vector<std::uint32_t> stack_;   // scratch of CountNodes
