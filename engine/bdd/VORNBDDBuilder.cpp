@@ -171,8 +171,11 @@ Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVar
   return top != nullptr ? edges_[top->GetNumber()] : VORNBDDManager::ZERO;
 }
 
-// "or" and "and" fold their literals from the last, whose variables the
-// orders tend to put lowest, so that each step adds on top of what is built.
+// The literals are taken from the one whose diagram starts lowest to the
+// one that starts highest: each step then adds a function on top of what is
+// built, and the recursion stops where the two meet. The threshold takes
+// them the other way, so that each row tests its literal above the rows
+// below it.
 Edge VORNBDDBuilder::_BuildEquation(VORNEquation* equation) {
   literals_.clear();
   for (int i = 0; i < equation->GetSize(); ++i) {
@@ -186,6 +189,9 @@ Edge VORNBDDBuilder::_BuildEquation(VORNEquation* equation) {
   int k = equation->GetMin();
   if (k <= 0) return VORNBDDManager::ONE;
   if (k > size) return VORNBDDManager::ZERO;
+  std::sort(literals_.begin(), literals_.end(), [this](Edge a, Edge b) {
+    return manager_->GetLevel(a) < manager_->GetLevel(b);
+  });
   if (k == 1) {
     Edge result = VORNBDDManager::ZERO;
     for (int i = size; i-- > 0;) result = manager_->Or(literals_[i], result);

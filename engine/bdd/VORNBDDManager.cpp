@@ -157,6 +157,32 @@ VORNBDDManager::Edge VORNBDDManager::_Ite(Edge f, Edge g, Edge h) {
   return result ^ (complemented ? 1u : 0u);
 }
 
+VORNBDDManager::Edge VORNBDDManager::And(Edge f, Edge g) {
+  if (overflowed_) return ZERO;
+  return _And(f, g);
+}
+
+VORNBDDManager::Edge VORNBDDManager::_And(Edge f, Edge g) {
+  if (f == ZERO || g == ZERO || f == Not(g)) return ZERO;
+  if (f == ONE || f == g) return g;
+  if (g == ONE) return f;
+  if (f > g) std::swap(f, g);
+  std::uint32_t slot = Hash(f, g, kAndTag) & cacheMask_;
+  const CacheEntry& entry = cache_[slot];
+  if (entry.f == f && entry.g == g && entry.h == kAndTag) return entry.result;
+  std::uint32_t levelF = GetLevel(f);
+  std::uint32_t levelG = GetLevel(g);
+  std::uint32_t level = levelF < levelG ? levelF : levelG;
+  Edge high = _And(levelF == level ? GetHigh(f) : f, levelG == level ? GetHigh(g) : g);
+  if (overflowed_) return ZERO;
+  Edge low = _And(levelF == level ? GetLow(f) : f, levelG == level ? GetLow(g) : g);
+  if (overflowed_) return ZERO;
+  Edge result = MakeNode(level, high, low);
+  if (overflowed_) return ZERO;
+  cache_[Hash(f, g, kAndTag) & cacheMask_] = CacheEntry{f, g, kAndTag, result};
+  return result;
+}
+
 std::uint32_t VORNBDDManager::CountNodes(Edge f) {
   stack_.clear();
   std::uint32_t count = 0;

@@ -91,8 +91,14 @@ class VORNBDDManager {
   Edge MakeNode(std::uint32_t level, Edge high, Edge low);
   // If f then g else h.
   Edge Ite(Edge f, Edge g, Edge h);
-  Edge And(Edge f, Edge g) { return Ite(f, g, ZERO); }
-  Edge Or(Edge f, Edge g) { return Ite(f, ONE, g); }
+  // The conjunction has its own recursion, with its operands in a fixed
+  // order in the cache (f and g meet the entry of g and f); the
+  // disjunction is its dual through the complements.
+  Edge And(Edge f, Edge g);
+  Edge Or(Edge f, Edge g) {
+    Edge result = And(Not(f), Not(g));
+    return overflowed_ ? ZERO : Not(result);
+  }
 
   // The nodes reachable from the edge, the terminal included. Uses the
   // marks and sets them back to 0.
@@ -107,6 +113,9 @@ class VORNBDDManager {
   };
   static constexpr std::uint32_t kFirstTableSize = 1u << 12;
   static constexpr std::uint32_t kEmpty = 0xffffffffu;
+  // The third key of a conjunction's entry: no edge of an arena within the
+  // largest budget has that value.
+  static constexpr std::uint32_t kAndTag = 0xfffffffeu;
 
   static std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     std::uint64_t h = a * 0x9e3779b97f4a7c15ull;
@@ -116,6 +125,7 @@ class VORNBDDManager {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
   }
   Edge _Ite(Edge f, Edge g, Edge h);
+  Edge _And(Edge f, Edge g);
   // Doubles the unique table and the computed table, re-entering every node.
   void _Grow();
   void _ResizeTables(std::uint32_t size);
