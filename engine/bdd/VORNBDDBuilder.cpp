@@ -12,6 +12,12 @@
 
 using Edge = VORNBDDManager::Edge;
 
+namespace {
+// A diagram whose build used at most this many nodes is cheap to build
+// again: the other orders get as many.
+constexpr std::uint32_t kSmallDiagram = 1u << 16;
+}  // namespace
+
 VORNBDDBuilder::VORNBDDBuilder(std::uint32_t budget)
     : manager_(new VORNBDDManager(budget)), order_(new VORNBDDOrder()), budget_(budget) {
   DRUVMemoryManager::TraceNew(this, "VORNBDDBuilder");
@@ -67,29 +73,40 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     moduleNumbers[variable->GetNumber()] = number;
   }
 
-  // The orders race under a budget that grows fourfold from round to round
-  // up to the whole budget. In the first round where an order fits, the
-  // orders after it get only the nodes it used: building is what costs, and
-  // an order that needs more nodes to build than one that fitted is not
-  // worth finishing. Among those that fit, the smallest diagram is kept.
-  std::uint32_t trial = std::min(TRIAL_BUDGET, budget_);
+  // The shared-first order, which gives the smallest diagrams on most
+  // trees, goes first under a budget that grows eightfold up to the whole
+  // budget. The other orders then only get a quarter of the nodes it used
+  // (all of them for a small diagram): building is what costs, and an
+  // order that needs as many nodes to build is most unlikely to end much
+  // smaller. Among those that fit, the smallest diagram is kept. When the
+  // first order does not fit at all, the others get the whole budget.
   int best = -1;
   std::uint32_t bestSize = 0;
   std::uint32_t bestArena = 0;
   bool lastIsBest = false;
   Edge root = VORNBDDManager::ZERO;
   std::uint32_t reached = 0;
-  for (;;) {
-    for (int kind = 0; kind < VORNBDDOrder::NUMBER_OF_KINDS; ++kind) {
-      if ((kinds_ & (1u << kind)) == 0) continue;
-      order_->Compute(system, kind, order_inputs_);
+  int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::DEPTH_FIRST,
+                                              VORNBDDOrder::LIGHT_FIRST, VORNBDDOrder::SHARED_LAST};
+  bool first = true;
+  for (int kind : kinds) {
+    if ((kinds_ & (1u << kind)) == 0) continue;
+    order_->Compute(system, kind, order_inputs_);
+    std::uint32_t trial = first ? std::min(TRIAL_BUDGET, budget_) : budget_;
+    if (best >= 0) trial = bestArena <= kSmallDiagram ? bestArena : bestArena / 4;
+    first = false;
+    for (;;) {
       manager_->Clear();
-      manager_->SetBudget(best < 0 ? trial : bestArena);
+      manager_->SetBudget(trial);
       Edge edge = _BuildDiagram(system, order_inputs_);
       if (manager_->IsOverflowed()) {
         reached = std::max(reached, manager_->GetNumberOfNodes());
         lastIsBest = false;
-        continue;
+        if (best < 0 && trial < budget_) {
+          trial = trial > budget_ / 8 ? budget_ : trial * 8;
+          continue;
+        }
+        break;
       }
       std::uint32_t size = manager_->CountNodes(edge);
       lastIsBest = best < 0 || size < bestSize;
@@ -100,9 +117,8 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
         best_inputs_ = order_inputs_;
         root = edge;
       }
+      break;
     }
-    if (best >= 0 || trial >= budget_) break;
-    trial = trial > budget_ / 4 ? budget_ : trial * 4;
   }
   if (best < 0) {
     failedModule_ = event;

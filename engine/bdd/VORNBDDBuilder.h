@@ -9,10 +9,10 @@
 // literals ("and" and "or" fold their literals, "atleast" k of n is built by
 // the memoized expansion T(i, j) = ite(literal i, T(i + 1, j - 1),
 // T(i + 1, j))), a negative literal the complement edge. Several variable
-// orders (VORNBDDOrder) race under a small node budget, growing it until
-// one fits; the orders tried after it must fit in the nodes it used, and
-// the smallest diagram is kept. Its nodes are copied into the evaluator and
-// the manager is cleared for the next system.
+// orders (VORNBDDOrder) are tried: the first under a node budget that grows
+// until it fits, the others under a part of the nodes it used; the
+// smallest diagram is kept. Its nodes are copied into the evaluator and the
+// manager is cleared for the next system.
 //
 // The systems of the modules are found through a function given by the
 // caller (they live in the handles of the quantification, which this layer
@@ -40,7 +40,7 @@ class VORNBDDBuilder {
   // The largest number of nodes one system's diagram may use while it is
   // built, the terminal included; at most 2^30.
   static constexpr std::uint32_t DEFAULT_BUDGET = 1u << 25;
-  // The first budget under which each order is tried.
+  // The first budget under which the first order is tried.
   static constexpr std::uint32_t TRIAL_BUDGET = 1u << 14;
 
   explicit VORNBDDBuilder(std::uint32_t budget = DEFAULT_BUDGET);
