@@ -19,13 +19,8 @@ VORNBDDManager::VORNBDDManager(std::uint32_t budget) {
 
 VORNBDDManager::~VORNBDDManager() { DRUVMemoryManager::TraceDelete(this, "VORNBDDManager"); }
 
-// The arena's address space is taken at once for budgets up to 2^22 nodes
-// (64 MB): pages are only touched as nodes are made, and the arena is never
-// moved while it grows, which would copy it and fault every page in again.
 void VORNBDDManager::SetBudget(std::uint32_t budget) {
   budget_ = budget < 2 ? 2 : budget > kLargestBudget ? kLargestBudget : budget;
-  std::size_t room = std::min<std::size_t>(budget_, std::size_t{1} << 22);
-  if (nodes_.capacity() < room) nodes_.reserve(room);
 }
 
 // The tables keep the memory of the largest size they reached and use its
@@ -90,6 +85,11 @@ VORNBDDManager::Edge VORNBDDManager::MakeNode(std::uint32_t level, Edge high, Ed
     return ZERO;
   }
   auto index = static_cast<std::uint32_t>(nodes_.size());
+  if (nodes_.size() == nodes_.capacity()) {
+    // Fourfold, within the budget: the arena is copied less often than by
+    // doubling, and never past what the budget lets it hold.
+    nodes_.reserve(std::min<std::size_t>(budget_, nodes_.capacity() * 4));
+  }
   nodes_.push_back(Node{level, high, low, 0});
   unique_[slot] = index;
   if (nodes_.size() * 2 > mask_ + 1) _Grow();

@@ -250,22 +250,21 @@ TEST_F(PropertyTest, ExactProbabilityAndConditionalsEqualTheTruthTable) {
     std::vector<bool> row(1u << leaves);
     for (unsigned mask = 0; mask < (1u << leaves); ++mask) row[mask] = Evaluate(tree, mask);
     for (unsigned mask = 0; mask < (1u << leaves); ++mask) {
-      for (int leaf = -1; leaf < leaves; ++leaf) {
-        long double product = 1;
-        for (int other = 0; other < leaves; ++other) {
-          if (other == leaf) continue;
-          double p = LeafProbability(tree, other);
-          product *= ((mask >> other) & 1u) != 0 ? p : 1.0L - p;
-        }
-        if (leaf < 0) {
-          (row[mask] ? exact : complement) += product;
-          continue;
-        }
+      long double product = 1;
+      for (int leaf = 0; leaf < leaves; ++leaf) {
+        double p = LeafProbability(tree, leaf);
+        product *= ((mask >> leaf) & 1u) != 0 ? p : 1.0L - p;
+      }
+      (row[mask] ? exact : complement) += product;
+      for (int leaf = 0; leaf < leaves; ++leaf) {
+        // The product of the other leaves (no probability is 0 or 1 here).
         bool set = ((mask >> leaf) & 1u) != 0;
-        if (row[mask]) (set ? ifTrue : ifFalse)[leaf] += product;
+        double p = LeafProbability(tree, leaf);
+        long double others = product / (set ? p : 1.0L - p);
+        if (row[mask]) (set ? ifTrue : ifFalse)[leaf] += others;
         bool flipped = row[mask ^ (1u << leaf)];
-        if (set && row[mask] && !flipped) rises[leaf] += product;
-        if (set && !row[mask] && flipped) falls[leaf] += product;
+        if (set && row[mask] && !flipped) rises[leaf] += others;
+        if (set && !row[mask] && flipped) falls[leaf] += others;
       }
     }
 
