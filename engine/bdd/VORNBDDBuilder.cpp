@@ -95,15 +95,17 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     std::uint32_t trial = first ? std::min(TRIAL_BUDGET, budget_) : budget_;
     if (best >= 0) trial = bestArena <= kSmallDiagram ? bestArena : bestArena / 4;
     first = false;
+    manager_->Clear();
     for (;;) {
-      manager_->Clear();
       manager_->SetBudget(trial);
       Edge edge = _BuildDiagram(system, order_inputs_);
       if (manager_->IsOverflowed()) {
         reached = std::max(reached, manager_->GetNumberOfNodes());
         lastIsBest = false;
         if (best < 0 && trial < budget_) {
+          // Under a larger budget, the build goes on from what it made.
           trial = trial > budget_ / 8 ? budget_ : trial * 8;
+          manager_->Resume();
           continue;
         }
         break;
@@ -127,10 +129,13 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     return -1;
   }
   if (!lastIsBest) {
+    // The same build again: it makes the same nodes (every node an
+    // operation makes belongs to its result), so the whole budget is only
+    // a guard.
     manager_->Clear();
-    manager_->SetBudget(bestArena);
+    manager_->SetBudget(budget_);
     root = _BuildDiagram(system, best_inputs_);
-    assert(!manager_->IsOverflowed() && "a build is repeatable");
+    assert(!manager_->IsOverflowed() && manager_->GetNumberOfNodes() == bestArena);
   }
 
   // The inputs by level, then the reachable nodes in post-order, numbered

@@ -30,8 +30,9 @@ void VORNBDDManager::_ResizeTables(std::uint32_t size) {
   assert((size & (size - 1)) == 0);
   std::uint32_t cacheSize = size / 2;
   if (unique_.size() < size) {
-    unique_.resize(size);
-    cache_.resize(cacheSize);
+    // Fresh vectors: the old contents need not be copied.
+    std::vector<std::uint32_t>(size).swap(unique_);
+    std::vector<CacheEntry>(cacheSize).swap(cache_);
   }
   std::fill(unique_.begin(), unique_.begin() + size, 0u);
   std::fill(cache_.begin(), cache_.begin() + cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});

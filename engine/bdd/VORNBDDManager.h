@@ -67,6 +67,12 @@ class VORNBDDManager {
   // constructor.
   void SetBudget(std::uint32_t budget);
   bool IsOverflowed() const { return overflowed_; }
+  // Lowers the overflow flag, after the budget was raised, so that the
+  // build that passed it can be run again from its start: the nodes and the
+  // cached results made before the overflow are right (an operation cut
+  // short caches nothing), so the second run finds them and goes on from
+  // where the first stopped.
+  void Resume() { overflowed_ = false; }
   // Back to the terminal alone, both tables empty and at their first size,
   // no overflow. The memory of the arena and the tables is kept for the
   // next diagram; deleting the manager gives it back.
