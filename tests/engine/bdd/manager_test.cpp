@@ -179,6 +179,36 @@ TEST_F(ManagerTest, TheBudgetStopsTheBuildAndClearRecovers) {
   EXPECT_EQ(manager->CountNodes(parity), 9u);
 }
 
+// A build cut short by the budget and run again from its start after the
+// budget is raised (Resume) ends with the diagram and the arena of one build
+// under the larger budget: what was made before the overflow is reused,
+// nothing wrong was kept.
+TEST_F(ManagerTest, ABuildResumedUnderALargerBudgetEndsAsOneBuild) {
+  auto build = [&] {
+    Edge f = ZERO;
+    for (std::uint32_t i = 0; i < 10; ++i) {
+      f = manager->Or(f, manager->And(manager->Variable(i), manager->Variable(i + 10)));
+    }
+    return f;
+  };
+  Edge whole = build();
+  std::uint32_t arena = manager->GetNumberOfNodes();
+  manager->Clear();
+  for (std::uint32_t budget : {50u, 300u, 1000u, 1u << 20}) {
+    manager->SetBudget(budget);
+    manager->Resume();
+    Edge f = build();
+    if (budget < arena) {
+      EXPECT_TRUE(manager->IsOverflowed()) << budget;
+      continue;
+    }
+    EXPECT_FALSE(manager->IsOverflowed());
+    EXPECT_EQ(f, whole);
+    EXPECT_EQ(manager->GetNumberOfNodes(), arena);
+    EXPECT_EQ(manager->CountNodes(f), (1u << 11) - 1);
+  }
+}
+
 // The tables grow far past their first size and the diagram stays right:
 // the interleaved sum of products above, now under a large budget, has
 // exactly 2^(n+1) - 1 nodes with n pairs, the terminal included: at the
