@@ -86,8 +86,9 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
   bool lastIsBest = false;
   Edge root = VORNBDDManager::ZERO;
   std::uint32_t reached = 0;
-  int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::DEPTH_FIRST,
-                                              VORNBDDOrder::LIGHT_FIRST, VORNBDDOrder::SHARED_LAST};
+  const int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {
+      VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::GATES_FIRST, VORNBDDOrder::DEPTH_FIRST,
+      VORNBDDOrder::LIGHT_FIRST, VORNBDDOrder::SHARED_LAST};
   bool first = true;
   for (int kind : kinds) {
     if ((kinds_ & (1u << kind)) == 0) continue;

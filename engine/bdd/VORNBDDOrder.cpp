@@ -17,6 +17,7 @@ const char* VORNBDDOrder::GetName(int kind) {
     case SHARED_FIRST: return "shared-first";
     case SHARED_LAST: return "shared-last";
     case LIGHT_FIRST: return "light-first";
+    case GATES_FIRST: return "gates-first";
     default: return "?";
   }
 }
@@ -52,6 +53,13 @@ void VORNBDDOrder::_Walk(VORNVariable* variable, int kind, std::vector<VORNVaria
   auto first = children_.begin() + static_cast<std::ptrdiff_t>(base);
   if (kind == SHARED_FIRST) {
     std::stable_sort(first, children_.end(), [](VORNVariable* a, VORNVariable* b) {
+      return a->GetNumberOfOccurrences() > b->GetNumberOfOccurrences();
+    });
+  } else if (kind == GATES_FIRST) {
+    std::stable_sort(first, children_.end(), [](VORNVariable* a, VORNVariable* b) {
+      bool gateA = a->GetDefinition() != nullptr;
+      bool gateB = b->GetDefinition() != nullptr;
+      if (gateA != gateB) return gateA;
       return a->GetNumberOfOccurrences() > b->GetNumberOfOccurrences();
     });
   } else if (kind == LIGHT_FIRST) {

@@ -14,7 +14,11 @@
 //   LIGHT_FIRST      the walk taking the literals by increasing weight, the
 //                    weight of an input being 1 and that of a gate the sum of
 //                    its literals' weights (small subtrees first, so that
-//                    each closes before the next opens).
+//                    each closes before the next opens);
+//   GATES_FIRST      the walk taking the literals of gates before those of
+//                    inputs, each group by decreasing number of occurrences
+//                    (the inputs a gate reads directly come after those of
+//                    its subtrees, next to where the gate combines them).
 //
 // Reuses its scratch tables from one system to the next; walks use no
 // flags of the system. Counted as "VORNBDDOrder".
@@ -31,16 +35,17 @@ class VORNBDDOrder {
     SHARED_FIRST = 1,
     SHARED_LAST = 2,
     LIGHT_FIRST = 3,
+    GATES_FIRST = 4,
   };
-  static constexpr int NUMBER_OF_KINDS = 4;
+  static constexpr int NUMBER_OF_KINDS = 5;
 
   VORNBDDOrder();
   ~VORNBDDOrder();
   VORNBDDOrder(const VORNBDDOrder&) = delete;
   VORNBDDOrder& operator=(const VORNBDDOrder&) = delete;
 
-  // "depth-first", "shared-first", "shared-last", "light-first"; "?" for
-  // another number.
+  // "depth-first", "shared-first", "shared-last", "light-first",
+  // "gates-first"; "?" for another number.
   static const char* GetName(int kind);
 
   // Fills inputs with the input variables reachable from the system's top
