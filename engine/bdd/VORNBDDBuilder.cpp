@@ -92,14 +92,14 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
   bool first = true;
   for (int kind : kinds) {
     if ((kinds_ & (1u << kind)) == 0) continue;
-    order_->Compute(system, kind, order_inputs_);
+    order_->Compute(system, kind, orderInputs_);
     std::uint32_t trial = first ? std::min(TRIAL_BUDGET, budget_) : budget_;
     if (best >= 0) trial = bestArena <= kSmallDiagram ? bestArena : bestArena / 4;
     first = false;
     manager_->Clear();
     for (;;) {
       manager_->SetBudget(trial);
-      Edge edge = _BuildDiagram(system, order_inputs_);
+      Edge edge = _BuildDiagram(system, orderInputs_);
       if (manager_->IsOverflowed()) {
         reached = std::max(reached, manager_->GetNumberOfNodes());
         lastIsBest = false;
@@ -117,7 +117,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
         best = kind;
         bestSize = size;
         bestArena = manager_->GetNumberOfNodes();
-        best_inputs_ = order_inputs_;
+        bestInputs_ = orderInputs_;
         root = edge;
       }
       break;
@@ -135,14 +135,14 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     // a guard.
     manager_->Clear();
     manager_->SetBudget(budget_);
-    root = _BuildDiagram(system, best_inputs_);
+    root = _BuildDiagram(system, bestInputs_);
     assert(!manager_->IsOverflowed() && manager_->GetNumberOfNodes() == bestArena);
   }
 
   // The inputs by level, then the reachable nodes in post-order, numbered
   // through their marks (local number + 1).
   inputs_.clear();
-  for (VORNVariable* variable : best_inputs_) {
+  for (VORNVariable* variable : bestInputs_) {
     int number = moduleNumbers[variable->GetNumber()];
     inputs_.push_back(number >= 0 ? -number - 1 : evaluator->AddLeaf(variable->GetEvent()));
   }

@@ -92,8 +92,8 @@ class VORNBDDBuilder {
   std::vector<VORNBDDManager::Edge> edges_;     // per variable number
   std::vector<VORNBDDManager::Edge> literals_;  // the literals of one equation
   std::vector<VORNBDDManager::Edge> memo_;      // threshold table, (n + 1) x (k + 1)
-  std::vector<VORNVariable*> order_inputs_;
-  std::vector<VORNVariable*> best_inputs_;
+  std::vector<VORNVariable*> orderInputs_;
+  std::vector<VORNVariable*> bestInputs_;
   std::vector<int> inputs_;
   std::vector<std::uint32_t> stack_;
 };
