@@ -16,11 +16,16 @@
 //
 // Evaluation and importance use only tables sized when the diagrams are
 // finished: once built, they can be run again for new leaf probabilities
-// without allocation (curves, sampling). Every value is a sum of products of
-// non-negative terms: each node carries the probability of its function and
-// that of its complement, each computed on its own, so that small
-// probabilities and small conditional probabilities keep their relative
-// precision (nothing is obtained as 1 - P or P - p M).
+// without allocation (curves, sampling). The probabilities and conditional
+// probabilities are sums of products of non-negative terms: each node
+// carries the probability of its function and that of its complement, each
+// computed on its own, so that small values keep their relative precision
+// (nothing is obtained as 1 - P or P - p M; the only complement taken is
+// 1 - p of a leaf's own probability). The marginal factor is the one
+// difference: that of the two branches at each node of the leaf, taken on
+// the smaller pair (the branches' probabilities or their complements'), so
+// it is exact relative to itself unless it is far below both conditional
+// probabilities, where it is exact to a few units in their last place.
 //
 // Counted as "VORNBDDEvaluator".
 
