@@ -1,12 +1,14 @@
 // The code is built in floors, and an include may only point to the
 // including file's own floor or to a floor below it:
 //
-//   support < model < rewriter < reader, mcs < quantification < printer
-//           < interpreter < programs
+//   support < model < rewriter < reader, mcs < bdd < quantification
+//           < printer < interpreter < programs
 //
 // reader and mcs stand side by side on one level: both sit on the rewriter
 // (the reader builds parse trees of the rewriter, the system builder reads
-// its module records), and neither may include the other. Within a floor
+// its module records), and neither may include the other. The decision
+// diagrams (bdd) are made from the systems of mcs and quantified above
+// them. Within a floor
 // (every folder of support/ is one floor) any include is fine. The
 // stand-alone cut-set quantifier (programs/zelk) links nothing of the
 // engine nor of the support library: it includes only its own folder, and
@@ -43,11 +45,11 @@ struct Floor {
 std::optional<Floor> FloorOf(const std::string& path) {
   static const std::vector<Floor> engineFloors = {
       {"model", 1},          {"rewriter", 2}, {"reader", 3},      {"mcs", 3},
-      {"quantification", 4}, {"printer", 5},  {"interpreter", 6},
+      {"bdd", 4},            {"quantification", 5}, {"printer", 6}, {"interpreter", 7},
   };
   if (path.rfind("support/", 0) == 0) return Floor{"support", 0};
   if (path.rfind("programs/zelk/", 0) == 0) return Floor{"zelk", -1};
-  if (path.rfind("programs/", 0) == 0) return Floor{"programs", 7};
+  if (path.rfind("programs/", 0) == 0) return Floor{"programs", 8};
   for (const Floor& floor : engineFloors) {
     if (path.rfind("engine/" + floor.name + "/", 0) == 0) return floor;
   }
@@ -98,6 +100,11 @@ TEST(Layering, PlacesEachIncludeByFloor) {
       {"programs/vornr.cpp", "programs/zelk/ZELK.h", false},
       {"engine/model/VORNGate.cpp", "VORNEvent.h", false},
       {"engine/model/VORNGate.cpp", "engine/VORNEvent.h", false},
+      {"engine/bdd/VORNBDDBuilder.cpp", "engine/mcs/VORNSystem.h", true},
+      {"engine/quantification/VORNHandle.cpp", "engine/bdd/VORNBDDEvaluator.h", true},
+      {"engine/bdd/VORNBDDBuilder.cpp", "engine/quantification/VORNHandle.h", false},
+      {"engine/mcs/VORNWalker.cpp", "engine/bdd/VORNBDDManager.h", false},
+      {"engine/reader/VORNParser.cpp", "engine/bdd/VORNBDDManager.h", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Climb(c.file, c.included).empty(), c.allowed)

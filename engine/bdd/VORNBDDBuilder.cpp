@@ -1,0 +1,248 @@
+#include "engine/bdd/VORNBDDBuilder.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/bdd/VORNBDDEvaluator.h"
+#include "engine/bdd/VORNBDDOrder.h"
+#include "engine/mcs/VORNEquation.h"
+#include "engine/mcs/VORNSystem.h"
+#include "engine/mcs/VORNVariable.h"
+#include "support/core/DRUVMemoryManager.h"
+
+using Edge = VORNBDDManager::Edge;
+
+namespace {
+// A diagram whose build used at most this many nodes is cheap to build
+// again: the other orders get as many.
+constexpr std::uint32_t kSmallDiagram = 1u << 16;
+}  // namespace
+
+VORNBDDBuilder::VORNBDDBuilder(std::uint32_t budget)
+    : manager_(new VORNBDDManager(budget)), order_(new VORNBDDOrder()), budget_(budget) {
+  DRUVMemoryManager::TraceNew(this, "VORNBDDBuilder");
+}
+
+VORNBDDBuilder::~VORNBDDBuilder() {
+  delete manager_;
+  delete order_;
+  DRUVMemoryManager::TraceDelete(this, "VORNBDDBuilder");
+}
+
+void VORNBDDBuilder::Build(int& error, VORNSystem* system, const char* name,
+                           VORNBDDEvaluator* evaluator) {
+  failedModule_ = nullptr;
+  failedNodes_ = 0;
+  evaluator->Clear();
+  manager_->Clear();
+  int failed = 0;
+  _BuildModule(failed, system, system->GetTopVariable() != nullptr
+                                   ? system->GetTopVariable()->GetEvent()
+                                   : nullptr,
+               name, evaluator);
+  manager_->Clear();
+  if (failed != 0) {
+    evaluator->Clear();
+    error = 1;
+    return;
+  }
+  evaluator->Finish();
+  evaluator->LoadProbabilities();
+}
+
+int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* event,
+                                 const char* name, VORNBDDEvaluator* evaluator) {
+  // The modules read by this system first: their numbers become this
+  // diagram's inputs. The post-order is copied, since building a module
+  // walks another system.
+  std::vector<VORNVariable*> reachable;
+  int n = system->_CollectVariablesFromTop();
+  reachable.assign(system->_GetPostOrder(), system->_GetPostOrder() + n);
+  std::vector<int> moduleNumbers(static_cast<std::size_t>(system->GetNumberOfVariables()), -1);
+  for (VORNVariable* variable : reachable) {
+    if (!VORNSystem::IsModuleVariable(variable)) continue;
+    VORNSystem* moduleSystem = finder_ != nullptr ? finder_(variable->GetEvent(), name) : nullptr;
+    if (moduleSystem == nullptr) {
+      failedModule_ = variable->GetEvent();
+      failedNodes_ = 0;
+      error = 1;
+      return -1;
+    }
+    int number = _BuildModule(error, moduleSystem, variable->GetEvent(), name, evaluator);
+    if (error != 0) return -1;
+    moduleNumbers[variable->GetNumber()] = number;
+  }
+
+  // The shared-first order, which gives the smallest diagrams on most
+  // trees, goes first under a budget that grows eightfold up to the whole
+  // budget. The other orders then only get a quarter of the nodes it used
+  // (all of them for a small diagram): building is what costs, and an
+  // order that needs as many nodes to build is most unlikely to end much
+  // smaller. Among those that fit, the smallest diagram is kept. When the
+  // first order does not fit at all, the others get the whole budget.
+  int best = -1;
+  std::uint32_t bestSize = 0;
+  std::uint32_t bestArena = 0;
+  bool lastIsBest = false;
+  Edge root = VORNBDDManager::ZERO;
+  std::uint32_t reached = 0;
+  const int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {
+      VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::GATES_FIRST, VORNBDDOrder::DEPTH_FIRST,
+      VORNBDDOrder::LIGHT_FIRST, VORNBDDOrder::SHARED_LAST};
+  bool first = true;
+  for (int kind : kinds) {
+    if ((kinds_ & (1u << kind)) == 0) continue;
+    order_->Compute(system, kind, orderInputs_);
+    std::uint32_t trial = first ? std::min(TRIAL_BUDGET, budget_) : budget_;
+    if (best >= 0) trial = bestArena <= kSmallDiagram ? bestArena : bestArena / 4;
+    first = false;
+    manager_->Clear();
+    for (;;) {
+      manager_->SetBudget(trial);
+      Edge edge = _BuildDiagram(system, orderInputs_);
+      if (manager_->IsOverflowed()) {
+        reached = std::max(reached, manager_->GetNumberOfNodes());
+        lastIsBest = false;
+        if (best < 0 && trial < budget_) {
+          // Under a larger budget, the build goes on from what it made.
+          trial = trial > budget_ / 8 ? budget_ : trial * 8;
+          manager_->Resume();
+          continue;
+        }
+        break;
+      }
+      std::uint32_t size = manager_->CountNodes(edge);
+      lastIsBest = best < 0 || size < bestSize;
+      if (lastIsBest) {
+        best = kind;
+        bestSize = size;
+        bestArena = manager_->GetNumberOfNodes();
+        bestInputs_ = orderInputs_;
+        root = edge;
+      }
+      break;
+    }
+  }
+  if (best < 0) {
+    failedModule_ = event;
+    failedNodes_ = reached;
+    error = 1;
+    return -1;
+  }
+  if (!lastIsBest) {
+    // The same build again: it makes the same nodes (every node an
+    // operation makes belongs to its result), so the whole budget is only
+    // a guard.
+    manager_->Clear();
+    manager_->SetBudget(budget_);
+    root = _BuildDiagram(system, bestInputs_);
+    assert(!manager_->IsOverflowed() && manager_->GetNumberOfNodes() == bestArena);
+  }
+
+  // The inputs by level, then the reachable nodes in post-order, numbered
+  // through their marks (local number + 1).
+  inputs_.clear();
+  for (VORNVariable* variable : bestInputs_) {
+    int number = moduleNumbers[variable->GetNumber()];
+    inputs_.push_back(number >= 0 ? -number - 1 : evaluator->AddLeaf(variable->GetEvent()));
+  }
+  std::vector<VORNBDDEvaluator::Node> nodes;
+  nodes.reserve(bestSize);
+  nodes.push_back(VORNBDDEvaluator::Node{0, 0, 0});
+  manager_->SetMark(0, 1);
+  auto local = [&](Edge edge) {
+    return ((manager_->GetNode(VORNBDDManager::IndexOf(edge)).mark - 1) << 1) | (edge & 1u);
+  };
+  stack_.clear();
+  if (manager_->GetNode(VORNBDDManager::IndexOf(root)).mark == 0) {
+    stack_.push_back(VORNBDDManager::IndexOf(root));
+  }
+  while (!stack_.empty()) {
+    std::uint32_t index = stack_.back();
+    const VORNBDDManager::Node& node = manager_->GetNode(index);
+    std::uint32_t high = VORNBDDManager::IndexOf(node.high);
+    std::uint32_t low = VORNBDDManager::IndexOf(node.low);
+    if (manager_->GetNode(high).mark == 0) {
+      stack_.push_back(high);
+    } else if (manager_->GetNode(low).mark == 0) {
+      stack_.push_back(low);
+    } else {
+      nodes.push_back(VORNBDDEvaluator::Node{node.level, local(node.high), local(node.low)});
+      manager_->SetMark(index, static_cast<std::uint32_t>(nodes.size()));
+      stack_.pop_back();
+    }
+  }
+  assert(nodes.size() == bestSize);
+  int number = evaluator->AddModule(event, inputs_, nodes, local(root), best, bestArena);
+  manager_->Clear();
+  return number;
+}
+
+Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order) {
+  edges_.assign(static_cast<std::size_t>(system->GetNumberOfVariables()), VORNBDDManager::ZERO);
+  for (std::size_t level = 0; level < order.size(); ++level) {
+    edges_[order[level]->GetNumber()] = manager_->Variable(static_cast<std::uint32_t>(level));
+  }
+  int n = system->_CollectVariablesFromTop();
+  VORNVariable** post = system->_GetPostOrder();
+  for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
+    VORNEquation* equation = post[i]->GetDefinition();
+    if (equation != nullptr) edges_[post[i]->GetNumber()] = _BuildEquation(equation);
+  }
+  VORNVariable* top = system->GetTopVariable();
+  return top != nullptr ? edges_[top->GetNumber()] : VORNBDDManager::ZERO;
+}
+
+// The literals are taken from the one whose diagram starts lowest to the
+// one that starts highest: each step then adds a function on top of what is
+// built, and the recursion stops where the two meet. The threshold takes
+// them the other way, so that each row tests its literal above the rows
+// below it.
+Edge VORNBDDBuilder::_BuildEquation(VORNEquation* equation) {
+  literals_.clear();
+  for (int i = 0; i < equation->GetSize(); ++i) {
+    VORNVariable* variable = equation->GetFaninVariable(i);
+    assert(variable != nullptr && "a literal without variable");
+    if (variable == nullptr) continue;
+    Edge edge = edges_[variable->GetNumber()];
+    literals_.push_back(equation->GetFaninPolarity(i) ? edge : VORNBDDManager::Not(edge));
+  }
+  int size = static_cast<int>(literals_.size());
+  int k = equation->GetMin();
+  if (k <= 0) return VORNBDDManager::ONE;
+  if (k > size) return VORNBDDManager::ZERO;
+  std::sort(literals_.begin(), literals_.end(), [this](Edge a, Edge b) {
+    return manager_->GetLevel(a) < manager_->GetLevel(b);
+  });
+  if (k == 1) {
+    Edge result = VORNBDDManager::ZERO;
+    for (int i = size; i-- > 0;) result = manager_->Or(literals_[i], result);
+    return result;
+  }
+  if (k == size) {
+    Edge result = VORNBDDManager::ONE;
+    for (int i = size; i-- > 0;) result = manager_->And(literals_[i], result);
+    return result;
+  }
+  return _Threshold(k);
+}
+
+// At least k of the literals: row i of the table holds, for j = 0..k, the
+// diagram of "at least j of literals i..n-1"; each row is made from the one
+// below, so two rows suffice.
+Edge VORNBDDBuilder::_Threshold(int k) {
+  int n = static_cast<int>(literals_.size());
+  auto width = static_cast<std::size_t>(k + 1);
+  memo_.assign(2 * width, VORNBDDManager::ZERO);
+  Edge* below = memo_.data();
+  Edge* row = memo_.data() + width;
+  below[0] = VORNBDDManager::ONE;  // row n: at least 0 of nothing
+  for (int i = n - 1; i >= 0; --i) {
+    row[0] = VORNBDDManager::ONE;
+    for (int j = 1; j <= k; ++j) {
+      row[j] = j > n - i ? VORNBDDManager::ZERO : manager_->Ite(literals_[i], below[j - 1], below[j]);
+    }
+    std::swap(row, below);
+  }
+  return below[k];
+}

@@ -1,0 +1,206 @@
+#include "engine/bdd/VORNBDDManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "support/core/DRUVMemoryManager.h"
+
+namespace {
+constexpr std::uint32_t kLargestBudget = 1u << 30;
+}
+
+VORNBDDManager::VORNBDDManager(std::uint32_t budget) {
+  DRUVMemoryManager::TraceNew(this, "VORNBDDManager");
+  SetBudget(budget);
+  nodes_.reserve(kFirstTableSize / 2);
+  Clear();
+}
+
+VORNBDDManager::~VORNBDDManager() { DRUVMemoryManager::TraceDelete(this, "VORNBDDManager"); }
+
+void VORNBDDManager::SetBudget(std::uint32_t budget) {
+  budget_ = budget < 2 ? 2 : budget > kLargestBudget ? kLargestBudget : budget;
+}
+
+// The tables keep the memory of the largest size they reached and use its
+// first `size` entries: emptying them costs what was used, and a small
+// module after a large one touches no fresh pages.
+void VORNBDDManager::_ResizeTables(std::uint32_t size) {
+  assert((size & (size - 1)) == 0);
+  std::uint32_t cacheSize = size / 2;
+  if (unique_.size() < size) {
+    // Fresh vectors: the old contents need not be copied.
+    std::vector<std::uint32_t>(size).swap(unique_);
+    std::vector<CacheEntry>(cacheSize).swap(cache_);
+  }
+  std::fill(unique_.begin(), unique_.begin() + size, 0u);
+  std::fill(cache_.begin(), cache_.begin() + cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
+  mask_ = size - 1;
+  cacheMask_ = cacheSize - 1;
+}
+
+// The terminal's edges point at itself so that cofactors of a terminal are
+// the terminal; its level sorts it below every variable.
+void VORNBDDManager::Clear() {
+  nodes_.clear();
+  nodes_.push_back(Node{TERMINAL_LEVEL, ONE, ONE, 0});
+  _ResizeTables(kFirstTableSize);
+  overflowed_ = false;
+}
+
+// Both tables double together: the unique table stays at most half full,
+// and the cache keeps about one entry per node, which is what the
+// operations of a diagram of that size revisit. The old cache entries stay valid (nodes are
+// never freed) but are dropped with the old table.
+void VORNBDDManager::_Grow() {
+  std::uint32_t size = (mask_ + 1) * 2;
+  _ResizeTables(size);
+  for (std::uint32_t i = 1; i < nodes_.size(); ++i) {
+    const Node& node = nodes_[i];
+    std::uint32_t slot = Hash(node.level, node.high, node.low) & mask_;
+    while (unique_[slot] != 0) slot = (slot + 1) & mask_;
+    unique_[slot] = i;
+  }
+}
+
+VORNBDDManager::Edge VORNBDDManager::MakeNode(std::uint32_t level, Edge high, Edge low) {
+  if (overflowed_) return ZERO;
+  if (high == low) return high;
+  assert(level < GetLevel(high) && level < GetLevel(low));
+  bool complemented = IsComplemented(high);
+  if (complemented) {
+    high = Not(high);
+    low = Not(low);
+  }
+  std::uint32_t slot = Hash(level, high, low) & mask_;
+  for (std::uint32_t index = unique_[slot]; index != 0; index = unique_[slot]) {
+    const Node& node = nodes_[index];
+    if (node.level == level && node.high == high && node.low == low) {
+      return MakeEdge(index, complemented);
+    }
+    slot = (slot + 1) & mask_;
+  }
+  if (nodes_.size() >= budget_) {
+    overflowed_ = true;
+    return ZERO;
+  }
+  auto index = static_cast<std::uint32_t>(nodes_.size());
+  if (nodes_.size() == nodes_.capacity()) {
+    // Fourfold, within the budget: the arena is copied less often than by
+    // doubling, and never past what the budget lets it hold.
+    nodes_.reserve(std::min<std::size_t>(budget_, nodes_.capacity() * 4));
+  }
+  nodes_.push_back(Node{level, high, low, 0});
+  unique_[slot] = index;
+  if (nodes_.size() * 2 > mask_ + 1) _Grow();
+  return MakeEdge(index, complemented);
+}
+
+VORNBDDManager::Edge VORNBDDManager::Ite(Edge f, Edge g, Edge h) {
+  if (overflowed_) return ZERO;
+  return _Ite(f, g, h);
+}
+
+// The arguments are brought to one form before the cache is read, so that
+// equivalent calls share an entry: g and h not equal to f or its
+// complement, f not complemented (swap g and h), g not complemented
+// (complement all three and the result).
+VORNBDDManager::Edge VORNBDDManager::_Ite(Edge f, Edge g, Edge h) {
+  if (f == ONE) return g;
+  if (f == ZERO) return h;
+  if (g == f) {
+    g = ONE;
+  } else if (g == Not(f)) {
+    g = ZERO;
+  }
+  if (h == f) {
+    h = ZERO;
+  } else if (h == Not(f)) {
+    h = ONE;
+  }
+  if (g == h) return g;
+  if (g == ONE && h == ZERO) return f;
+  if (g == ZERO && h == ONE) return Not(f);
+  if (IsComplemented(f)) {
+    f = Not(f);
+    std::swap(g, h);
+  }
+  bool complemented = IsComplemented(g);
+  if (complemented) {
+    g = Not(g);
+    h = Not(h);
+  }
+  std::uint32_t slot = Hash(f, g, h) & cacheMask_;
+  const CacheEntry& entry = cache_[slot];
+  if (entry.f == f && entry.g == g && entry.h == h) return entry.result ^ (complemented ? 1u : 0u);
+
+  std::uint32_t level = GetLevel(f);
+  std::uint32_t levelG = GetLevel(g);
+  std::uint32_t levelH = GetLevel(h);
+  if (levelG < level) level = levelG;
+  if (levelH < level) level = levelH;
+  Edge f1 = GetLevel(f) == level ? GetHigh(f) : f;
+  Edge f0 = GetLevel(f) == level ? GetLow(f) : f;
+  Edge g1 = levelG == level ? GetHigh(g) : g;
+  Edge g0 = levelG == level ? GetLow(g) : g;
+  Edge h1 = levelH == level ? GetHigh(h) : h;
+  Edge h0 = levelH == level ? GetLow(h) : h;
+  Edge high = _Ite(f1, g1, h1);
+  if (overflowed_) return ZERO;
+  Edge low = _Ite(f0, g0, h0);
+  if (overflowed_) return ZERO;
+  Edge result = MakeNode(level, high, low);
+  if (overflowed_) return ZERO;
+  // The tables may have grown while the branches were built: the slot is
+  // computed again.
+  cache_[Hash(f, g, h) & cacheMask_] = CacheEntry{f, g, h, result};
+  return result ^ (complemented ? 1u : 0u);
+}
+
+VORNBDDManager::Edge VORNBDDManager::And(Edge f, Edge g) {
+  if (overflowed_) return ZERO;
+  return _And(f, g);
+}
+
+VORNBDDManager::Edge VORNBDDManager::_And(Edge f, Edge g) {
+  if (f == ZERO || g == ZERO || f == Not(g)) return ZERO;
+  if (f == ONE || f == g) return g;
+  if (g == ONE) return f;
+  if (f > g) std::swap(f, g);
+  std::uint32_t slot = Hash(f, g, kAndTag) & cacheMask_;
+  const CacheEntry& entry = cache_[slot];
+  if (entry.f == f && entry.g == g && entry.h == kAndTag) return entry.result;
+  std::uint32_t levelF = GetLevel(f);
+  std::uint32_t levelG = GetLevel(g);
+  std::uint32_t level = levelF < levelG ? levelF : levelG;
+  Edge high = _And(levelF == level ? GetHigh(f) : f, levelG == level ? GetHigh(g) : g);
+  if (overflowed_) return ZERO;
+  Edge low = _And(levelF == level ? GetLow(f) : f, levelG == level ? GetLow(g) : g);
+  if (overflowed_) return ZERO;
+  Edge result = MakeNode(level, high, low);
+  if (overflowed_) return ZERO;
+  cache_[Hash(f, g, kAndTag) & cacheMask_] = CacheEntry{f, g, kAndTag, result};
+  return result;
+}
+
+std::uint32_t VORNBDDManager::CountNodes(Edge f) {
+  stack_.clear();
+  std::uint32_t count = 0;
+  stack_.push_back(IndexOf(f));
+  nodes_[IndexOf(f)].mark = 1;
+  std::size_t visited = 0;
+  while (visited < stack_.size()) {
+    std::uint32_t index = stack_[visited++];
+    ++count;
+    if (index == 0) continue;
+    for (Edge child : {nodes_[index].high, nodes_[index].low}) {
+      if (nodes_[IndexOf(child)].mark == 0) {
+        nodes_[IndexOf(child)].mark = 1;
+        stack_.push_back(IndexOf(child));
+      }
+    }
+  }
+  for (std::uint32_t index : stack_) nodes_[index].mark = 0;
+  return count;
+}
