@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   interpreter->GetSystemBuilder()->BuildSystem(model, top, "system", modules);
   VORNSystem* system = top->GetHandle("system")->GetSystem();
   auto* walker = new VORNWalker(interpreter->GetMCSManager());
-  auto* pipeline = new VORNCutsetPipeline(interpreter->GetMCSManager(), walker,
-                                          interpreter->GetSystemBuilder());
+  auto* pipeline =
+      new VORNCutsetPipeline(interpreter->GetMCSManager(), walker, interpreter->GetSystemBuilder());
   pipeline->SetCutsetKeeper(VORNHandle::KeepMCSSet);
   VORNCutsetPipeline::Listener listener;
   listener.searched = [walker](VORNEvent* event, VORNSystem* searched) {

@@ -47,9 +47,8 @@ VORNMCSSet* VORNCutsetPipeline::_FindSet(VORNEvent* event, const char* name) {
 
 // The table grows by doubling, as far as 2^30 entries, so that the MCS
 // indices the searches give stay within it without growing one by one.
-void VORNCutsetPipeline::Build(int& error, VORNModel* model, VORNEvent* top,
-                               const char* systemName, const char* cutsetsName,
-                               VORNCutoff* cutoff) {
+void VORNCutsetPipeline::Build(int& error, VORNModel* model, VORNEvent* top, const char* systemName,
+                               const char* cutsetsName, VORNCutoff* cutoff) {
   record_ = Record();
   int size = manager_->GetSizeOfEntryTable();
   if (size < 1) size = 1;

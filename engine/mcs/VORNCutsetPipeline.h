@@ -50,7 +50,8 @@ class VORNCutsetPipeline {
   // module's name: it has no result of the system's name, or that result
   // holds no system.
   static constexpr const char* NO_SOURCE_HANDLE = "No source handle for module %s\n";
-  static constexpr const char* SOURCE_NOT_A_SYSTEM = "Source handle for module %s is not a system\n";
+  static constexpr const char* SOURCE_NOT_A_SYSTEM =
+      "Source handle for module %s is not a system\n";
 
   // What the searches saw since the start of the last build: the branches
   // and candidates the cutoff removed, the basic-event inputs loaded (each

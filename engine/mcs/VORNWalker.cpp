@@ -670,7 +670,7 @@ VORNVariable* VORNWalker::_SelectCutoffVariableInResolvant() {
       if (variable->IsInputVariable()) {
         if (!_MayBecomeTrue(variable)) return variable;
       } else if (positive && !limits_->AdmitsProbability(variable->highestEventProbability_ *
-                                                          cutset_->GetProduct())) {
+                                                         cutset_->GetProduct())) {
         return variable;
       }
     }
@@ -1093,6 +1093,10 @@ void VORNWalker::ExpandMinimalCutsets(VORNMCSSet* set,
   for (const auto& [index, tree] : modules) manager_->SetModuleTree(index, tree);
   if (set != nullptr && set->GetRootNode() != nullptr) {
     limits_ = cutoff != nullptr ? cutoff : unlimited_;
+    // A minimum probability of 0 admits the product of any probabilities
+    // that are not negative, as those of the cutsets the searches kept are:
+    // the paths then all carry 1, and the probabilities are not read.
+    weighed_ = limits_->GetMinimumProbability() != 0;
     // Under a minimum probability, most of the products of the modules'
     // cutsets may fall below it: bounding what each part of the top tree
     // can still give keeps the work to the cutsets kept.
@@ -1102,6 +1106,10 @@ void VORNWalker::ExpandMinimalCutsets(VORNMCSSet* set,
     limits_ = nullptr;
   }
   for (const auto& module : modules) manager_->SetModuleTree(module.first, nullptr);
+}
+
+double VORNWalker::_Weigh(double product, int index) const {
+  return weighed_ ? product * manager_->GetProbability(index) : product;
 }
 
 VORNMCSNode* VORNWalker::_CombineExpandedSons(int index, VORNMCSNode* thenSon,
@@ -1117,10 +1125,10 @@ VORNMCSNode* VORNWalker::_CombineExpandedSons(int index, VORNMCSNode* thenSon,
 // replaced by the module's cutsets, each followed by the rest of the
 // cutsets that contained the module. Along a path, order counts the basic
 // events taken and product multiplies their probabilities, in the order of
-// the path. A part of the tree is dropped as soon as the cutoff refuses
-// them, the events still to come counted at 1 at the most (as the search
-// counts them), or as soon as its bounds show that no cutset below can
-// pass.
+// the path (1 throughout when not weighed). A part of the tree is dropped
+// as soon as the cutoff refuses them, the events still to come counted at
+// 1 at the most (as the search counts them), or as soon as its bounds show
+// that no cutset below can pass.
 //
 // Both expansions follow an else-chain in a loop (the order and the
 // product do not change along it) and recurse only into then-sons, whose
@@ -1141,8 +1149,7 @@ VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, dou
       tail = _ExpandMinimalCutsets(module, true, node->then_, node->else_, order, product);
       break;
     }
-    VORNMCSNode* thenSon = _ExpandMinimalCutsets(node->then_, order + 1,
-                                                 product * manager_->GetProbability(index));
+    VORNMCSNode* thenSon = _ExpandMinimalCutsets(node->then_, order + 1, _Weigh(product, index));
     chain_.emplace_back(index, thenSon);
     node = node->else_;
   }
@@ -1170,9 +1177,8 @@ VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, bool onElseCha
   std::size_t base = chain_.size();
   while (node->IsInternal()) {
     int index = node->GetIndex();
-    VORNMCSNode* expanded =
-        _ExpandMinimalCutsets(node->then_, false, thenSon, elseSon, order + 1,
-                              product * manager_->GetProbability(index));
+    VORNMCSNode* expanded = _ExpandMinimalCutsets(node->then_, false, thenSon, elseSon, order + 1,
+                                                  _Weigh(product, index));
     chain_.emplace_back(index, expanded);
     node = node->else_;
   }

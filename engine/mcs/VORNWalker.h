@@ -170,6 +170,9 @@ class VORNWalker {
   VORNMCSNode* _CombineExpandedSons(int index, VORNMCSNode* thenSon, VORNMCSNode* elseSon);
   // Combines the chain entries above base, the last first, over the tail.
   VORNMCSNode* _CombineChain(std::size_t base, VORNMCSNode* tail);
+  // The product of a path that takes the node of that index: times its
+  // probability when the expansion weighs its paths, as is otherwise.
+  double _Weigh(double product, int index) const;
 
   VORNMCSManager* manager_ = nullptr;       // borrowed
   VORNStack* stack_ = nullptr;              // owned: the assignments of the branch
@@ -226,4 +229,5 @@ class VORNWalker {
   // Module expansion: (index, expanded then-son) of the else-chains in progress.
   std::vector<std::pair<int, VORNMCSNode*>> chain_;
   VORNExpansionBounds* expansionBounds_ = nullptr;  // owned: under a minimum probability
+  bool weighed_ = false;  // whether the expansion multiplies the probabilities of its paths
 };

@@ -4,8 +4,9 @@
 // gates; then modules with a cutoff exactly on a cutset), the stored
 // minimal cutsets are exactly those of the truth table, with and without an
 // order cutoff and a probability cutoff, and the rare-event sum and the
-// marginal importance factors agree with sums over those cutsets. A set S is a cutset when the top is true with exactly S
-// true, and minimal when it is false with any one element of S removed.
+// marginal importance factors agree with sums over those cutsets. A set S
+// is a cutset when the top is true with exactly S true, and minimal when it
+// is false with any one element of S removed.
 
 #include <cmath>
 #include <random>
