@@ -18,6 +18,9 @@
 // The cutsets of an event are its result of the cutsets' name: one that
 // holds a minimal-cutset set receives the new cutsets besides its own; any
 // other result of that name is replaced by a new set (through the keeper).
+// For a top with modules, the cutsets its result holds from an earlier
+// build are set aside during steps 2 and 3, and the expanded cutsets then
+// join them, each once.
 //
 // Each search first loads the basic events' current probabilities into its
 // system's input variables: they must have been computed for the mission
