@@ -1,5 +1,6 @@
-// Computes the minimal cutsets of one model as `build minimal-cutsets` does,
-// to time the search and measure the memory of the node pool.
+// Computes the minimal cutsets of one model through the cutset pipeline of
+// `build minimal-cutsets`, to time the search and measure the memory of the
+// node pool.
 //
 //   vorn-cutsets MODEL TOP [--raw] [--no-modules] [--maximum-order K]
 //                [--minimum-probability P]
@@ -25,6 +26,7 @@
 #include "engine/interpreter/VORNChecker.h"
 #include "engine/interpreter/VORNInterpreter.h"
 #include "engine/mcs/VORNCutoff.h"
+#include "engine/mcs/VORNCutsetPipeline.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/mcs/VORNSystem.h"
@@ -45,14 +47,8 @@ double Seconds(std::clock_t from) {
   return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
 }
 
-// The search of one system into the event's handle "MCS".
-VORNMCSSet* Search(VORNInterpreter* interpreter, VORNWalker* walker, VORNEvent* event,
-                   VORNSystem* system, VORNCutoff* cutoff) {
-  interpreter->GetSystemBuilder()->LoadProbabilities(interpreter->GetModel(), system, 0);
-  VORNMCSManager* manager = interpreter->GetMCSManager();
-  auto* set = new VORNMCSSet(manager, manager->NewUndevelopedLeaf());
-  event->NewHandle("MCS", set);
-  walker->BuildMinimalCutsetTree(system, cutoff, set);
+// The counters of the walk that searched the event's system.
+void PrintWalk(VORNWalker* walker, VORNEvent* event, VORNSystem* system) {
   VORNWalkObserver* observer = walker->GetObserver();
   std::printf("walk %-12s gates %5d  cutsets %9ld  non-minimal %9ld  dead-ends %9ld  "
               "branchings %9ld  assignments %11ld\n",
@@ -60,7 +56,6 @@ VORNMCSSet* Search(VORNInterpreter* interpreter, VORNWalker* walker, VORNEvent* 
               observer->GetNumberOfMinimalCutsets(), observer->GetNumberOfNonMinimalCutsets(),
               observer->GetNumberOfDeadEnds(), observer->GetNumberOfBranchings(),
               observer->GetNumberOfAssignments());
-  return set;
 }
 
 }  // namespace
@@ -120,24 +115,24 @@ int main(int argc, char** argv) {
   interpreter->GetSystemBuilder()->BuildSystem(model, top, "system", modules);
   VORNSystem* system = top->GetHandle("system")->GetSystem();
   auto* walker = new VORNWalker(interpreter->GetMCSManager());
-  DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
-    if (!VORNSystem::IsModuleVariable(variable)) continue;
-    VORNEvent* module = variable->GetEvent();
-    VORNMCSSet* set =
-        Search(interpreter, walker, module, module->GetHandle("system")->GetSystem(), cutoff);
-    double sum = 0;
-    double highest = 0;
-    set->ComputeSumOfMinimalCutsetProbabilities(sum);
-    set->ComputeHighestMinimalCutsetProbability(highest);
-    variable->SetProbability(sum);
-    variable->SetHighestCutsetProbability(highest);
-  }
-  delete cursor;
-  Search(interpreter, walker, top, system, cutoff);
-  walker->ExpandMinimalCutsets(top, system, "MCS", cutoff);
+  auto* pipeline =
+      new VORNCutsetPipeline(interpreter->GetMCSManager(), walker, interpreter->GetSystemBuilder());
+  pipeline->SetCutsetKeeper(VORNHandle::KeepMCSSet);
+  VORNCutsetPipeline::Listener listener;
+  listener.searched = [walker](VORNEvent* event, VORNSystem* searched) {
+    PrintWalk(walker, event, searched);
+  };
+  pipeline->SetListener(std::move(listener));
+  pipeline->Build(error, model, top, "system", "MCS", cutoff);
+  delete pipeline;
   double search = Seconds(start);
+  if (error != 0) {
+    std::fprintf(stderr, "vorn-cutsets: a module of %s has no system\n", argv[2]);
+    delete walker;
+    delete cutoff;
+    delete interpreter;
+    return 1;
+  }
 
   VORNHandle* handle = top->GetHandle("MCS");
   start = std::clock();
@@ -161,7 +156,7 @@ int main(int argc, char** argv) {
   int topNodes = 0;
   long moduleNodes = 0;
   interpreter->GetMCSManager()->ComputeSizeOfTree(set->GetRootNode(), topNodes);
-  cursor = system->NewCursorOnDictionary();
+  DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
     auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
     if (!VORNSystem::IsModuleVariable(variable)) continue;

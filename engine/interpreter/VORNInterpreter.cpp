@@ -14,6 +14,7 @@
 #include "engine/interpreter/VORNOptionCenter.h"
 #include "engine/interpreter/VORNOptionDefinition.h"
 #include "engine/mcs/VORNCutoff.h"
+#include "engine/mcs/VORNCutsetPipeline.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
 #include "engine/mcs/VORNMCSSet.h"
@@ -201,6 +202,17 @@ VORNInterpreter::VORNInterpreter() {
   systemBuilder_->SetSystemKeeper(VORNHandle::KeepSystem);
   mcsManager_ = new VORNMCSManager();
   walker_ = new VORNWalker(mcsManager_);
+  pipeline_ = new VORNCutsetPipeline(mcsManager_, walker_, systemBuilder_);
+  pipeline_->SetCutsetKeeper(VORNHandle::KeepMCSSet);
+  // The build's messages, at the moment the pipeline meets their cause.
+  VORNCutsetPipeline::Listener listener;
+  listener.probabilityOutOfRange = [this](VORNEvent* event, double p) {
+    _WarnProbabilityOutOfRange(event, model_->GetMissionTime(), p);
+  };
+  listener.moduleFailed = [this](const char* message, VORNEvent* module) {
+    RaiseError(message, module->GetName(), nullptr);
+  };
+  pipeline_->SetListener(std::move(listener));
   randomizer_ = new DRUVCongruentialRandomizer(1);
   // The option center seeds the generator with the default seed, so the
   // generator must exist first.
@@ -212,6 +224,7 @@ VORNInterpreter::VORNInterpreter() {
 
 VORNInterpreter::~VORNInterpreter() {
   DRUVMemoryManager::TraceDelete(this, kClassName);
+  delete pipeline_;
   delete walker_;
   delete systemBuilder_;
   delete analyzer_;
@@ -519,7 +532,7 @@ void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNod
         systemBuilder_->BuildSystem(model_, top, systemHandle, true);
       } else if (existing->GetType() != VORNHandle::SYSTEM) {
         error = 1;
-        RaiseError("Source handle for module %s is not a system\n", top->GetName(), nullptr);
+        RaiseError(VORNCutsetPipeline::SOURCE_NOT_A_SYSTEM, top->GetName(), nullptr);
       }
     }
     const char* mcsHandle = nullptr;
@@ -544,11 +557,12 @@ void VORNInterpreter::_DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNod
 void VORNInterpreter::_WarnTruncatedBuild(VORNEvent* top, const char* mcsHandle,
                                           double missionTime, VORNCutoff* cutoff,
                                           DRUVXMLNode* element) {
+  const VORNCutsetPipeline::Record& build = pipeline_->GetRecord();
   std::string key = top->GetName();
   key += "\n";
   key += mcsHandle;
   double minimum = cutoff->GetMinimumProbability();
-  if (build_.basicEvents > 0 && build_.allZero && minimum > 0) {
+  if (build.basicEvents > 0 && build.allZero && minimum > 0) {
     zeroDateBuilds_[key] = {missionTime, minimum};
   } else {
     zeroDateBuilds_.erase(key);
@@ -556,7 +570,7 @@ void VORNInterpreter::_WarnTruncatedBuild(VORNEvent* top, const char* mcsHandle,
   VORNHandle* handle = top->GetHandle(mcsHandle);
   VORNMCSNode* root = handle != nullptr ? handle->GetMCSSet()->GetRootNode() : nullptr;
   bool empty = root == nullptr || (!root->IsInternal() && !root->IsMinimalCutsetLeaf());
-  if (!empty || (build_.truncations == 0 && !build_.expansionEmptied)) return;
+  if (!empty || (build.truncations == 0 && !build.expansionEmptied)) return;
   // The limits in force only: an unlimited order is not worth a word.
   std::string limits;
   if (minimum > 0) limits = "minimum probability " + Number(minimum);
@@ -570,92 +584,24 @@ void VORNInterpreter::_WarnTruncatedBuild(VORNEvent* top, const char* mcsHandle,
   RaiseWarning(text.c_str(), element);
 }
 
+// The walker's observer, which describes the top's search, gets what the
+// walker does not know: the top system's figures, the cutoff and the
+// running time, which covers the probabilities computed for the search too.
 void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const char* systemHandle,
                                            const char* mcsHandle, double missionTime,
                                            VORNCutoff* cutoff) {
   SetTraceFile(stdout);
   auto* timer = new DRUVTimer();
   timer->Start();
-  build_ = BuildRecord();
   model_->GetStochasticModel()->ClearArithmeticNotes();
   _ComputeValuesOfParameters(missionTime);
   model_->ResetRandomDeviatesOfModel();
   model_->ComputeProbabilitiesOfBasicEvents(missionTime);
   _WarnArithmeticOfModel(missionTime, true);
-  int size = mcsManager_->GetSizeOfEntryTable();
-  if (size < 1) size = 1;
-  while (model_->GetNumberOfEvents() >= size && size <= (1 << 29)) size *= 2;
-  if (size > mcsManager_->GetSizeOfEntryTable()) mcsManager_->SetSizeOfEntryTable(size);
-
-  VORNSystem* system = top->GetHandle(systemHandle)->GetSystem();
-  int failed = 0;
-  DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
-    if (!variable->IsInputVariable() || !VORNSystem::IsModuleVariable(variable)) continue;
-    VORNEvent* module = variable->GetEvent();
-    VORNHandle* source = module->GetHandle(systemHandle);
-    if (source == nullptr) {
-      failed = 1;
-      RaiseError("No source handle for module %s\n", module->GetName(), nullptr);
-      continue;
-    }
-    if (source->GetType() != VORNHandle::SYSTEM) {
-      failed = 1;
-      RaiseError("Source handle for module %s is not a system\n", module->GetName(), nullptr);
-      continue;
-    }
-    VORNSystem* moduleSystem = source->GetSystem();
-    Trace("Module %s\n", module->GetName());
-    Trace("  #Gates      %d\n", moduleSystem->GetNumberOfEquations());
-    Trace("  #BE         %d\n", moduleSystem->GetNumberOfAtomicVariables());
-    _BuildMinimalCutsets(error, module, moduleSystem, mcsHandle, cutoff);
-    VORNMCSSet* set = module->GetHandle(mcsHandle)->GetMCSSet();
-    int n = 0;
-    double sum = 0;
-    double highest = 0;
-    set->ComputeNumberOfMinimalCutsets(n);
-    set->ComputeSumOfMinimalCutsetProbabilities(sum);
-    set->ComputeHighestMinimalCutsetProbability(highest);
-    Trace("  #MCS        %d\n", n);
-    variable->SetProbability(sum);
-    Trace("  probability %g\n", sum);
-    variable->SetHighestCutsetProbability(highest);
-    Trace("  pmax(MCS)   %g\n", highest);
-  }
-  delete cursor;
-  if (failed != 0) {
-    error = 1;
-  } else {
-    Trace("Top-Event %s\n", top->GetName());
-    Trace("  #Gates      %d\n", system->GetNumberOfEquations());
-    Trace("  #BE         %d\n", system->GetNumberOfAtomicVariables());
-    Trace("  #Modules    %d\n", system->GetNumberOfModules());
-    // Cutsets kept from an earlier build are stored expanded into basic
-    // events, while this search stores cutsets of module variables, which
-    // would not meet them: expanded, a module's cutsets would be added a
-    // second time. The search then fills a tree of its own, whose expanded
-    // cutsets join the kept ones, each once.
-    VORNHandle* kept = system->GetNumberOfModules() > 0 ? top->GetHandle(mcsHandle) : nullptr;
-    VORNMCSNode* keptTree = nullptr;
-    if (kept != nullptr && kept->GetType() == VORNHandle::MINIMAL_CUTSETS &&
-        kept->GetMCSSet()->GetRootNode() != nullptr &&
-        !kept->GetMCSSet()->GetRootNode()->IsUndevelopedLeaf()) {
-      keptTree = kept->GetMCSSet()->TakeRootNode(mcsManager_->NewUndevelopedLeaf());
-    }
-    _BuildMinimalCutsets(error, top, system, mcsHandle, cutoff);
-    VORNMCSNode* found = top->GetHandle(mcsHandle)->GetMCSSet()->GetRootNode();
-    bool foundAny = found != nullptr && (found->IsInternal() || found->IsMinimalCutsetLeaf());
-    walker_->ExpandMinimalCutsets(top, system, mcsHandle, cutoff);
-    VORNMCSNode* expanded = top->GetHandle(mcsHandle)->GetMCSSet()->GetRootNode();
-    build_.expansionEmptied =
-        foundAny && (expanded == nullptr ||
-                     (!expanded->IsInternal() && !expanded->IsMinimalCutsetLeaf()));
-    if (keptTree != nullptr) {
-      walker_->AddMinimalCutsets(keptTree, kept->GetMCSSet()->GetRootNode());
-      kept->GetMCSSet()->SetRootNode(keptTree);
-    }
+  pipeline_->Build(error, model_, top, systemHandle, mcsHandle, cutoff);
+  if (error == 0) {
     timer->Stop();
+    VORNSystem* system = top->GetHandle(systemHandle)->GetSystem();
     VORNWalkObserver* observer = walker_->GetObserver();
     observer->SetTopEventName(top->GetName());
     observer->SetNumberOfGates(system->GetNumberOfEquations());
@@ -669,34 +615,6 @@ void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* top, const cha
   }
   delete timer;
   SetTraceFile(nullptr);
-}
-
-void VORNInterpreter::_BuildMinimalCutsets(int& error, VORNEvent* event, VORNSystem* system,
-                                           const char* mcsHandle, VORNCutoff* cutoff) {
-  systemBuilder_->LoadProbabilities(model_, system, model_->GetMissionTime());
-  // The probabilities the search is about to compare with the cutoff, as
-  // computed (not clamped).
-  for (int i = 0; i < system->GetNumberOfVariables(); ++i) {
-    VORNVariable* variable = system->GetVariable(i);
-    VORNEvent* input = variable->IsInputVariable() ? variable->GetEvent() : nullptr;
-    if (input == nullptr || input->GetType() != VORNEvent::BASIC_EVENT) continue;
-    double p = input->GetProbability();
-    ++build_.basicEvents;
-    if (p != 0) build_.allZero = false;
-    if (!(p >= 0 && p <= 1)) _WarnProbabilityOutOfRange(input, model_->GetMissionTime(), p);
-  }
-  VORNHandle* handle = event->GetHandle(mcsHandle);
-  if (handle != nullptr && handle->GetType() != VORNHandle::MINIMAL_CUTSETS) {
-    event->DeleteHandle(mcsHandle);
-    handle = nullptr;
-  }
-  if (handle == nullptr) {
-    auto* set = new VORNMCSSet(mcsManager_, mcsManager_->NewUndevelopedLeaf());
-    handle = event->NewHandle(mcsHandle, set);
-  }
-  walker_->BuildMinimalCutsetTree(system, cutoff, handle->GetMCSSet());
-  VORNWalkObserver* observer = walker_->GetObserver();
-  build_.truncations += observer->GetNumberOfCutoffs() + observer->GetNumberOfCutoffAssignments();
 }
 
 void VORNInterpreter::_DownloadCommandCheck(int& error, DRUVXMLNode* element) {

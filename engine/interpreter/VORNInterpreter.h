@@ -48,6 +48,7 @@ class DRUVXMLNode;
 class VORNAnalyzer;
 class VORNChecker;
 class VORNCutoff;
+class VORNCutsetPipeline;
 class VORNEvent;
 class VORNMCSManager;
 class VORNOptionCenter;
@@ -55,7 +56,6 @@ class VORNParser;
 class VORNPrinter;
 class VORNRewriter;
 class VORNStochasticVariable;
-class VORNSystem;
 class VORNSystemBuilder;
 class VORNWalker;
 
@@ -132,6 +132,7 @@ class VORNInterpreter {
   VORNSystemBuilder* GetSystemBuilder() const { return systemBuilder_; }
   VORNMCSManager* GetMCSManager() const { return mcsManager_; }
   VORNWalker* GetWalker() const { return walker_; }
+  VORNCutsetPipeline* GetCutsetPipeline() const { return pipeline_; }
   VORNOptionCenter* GetOptionCenter() const { return optionCenter_; }
 
   DRUVRandomizer* GetRandomizer() const { return randomizer_; }
@@ -242,17 +243,13 @@ class VORNInterpreter {
   void _DownloadCommandBuildSystem(int& error, DRUVXMLNode* element);
   void _DownloadCommandBuildMinimalCutsets(int& error, DRUVXMLNode* element);
   // The minimal cutsets of the top event under the cutoff, into its handle
-  // mcsHandle: the modules' first (each into its own handle of that name,
-  // its sum and highest cutset probability then standing for the module in
-  // the top system), then the top system, whose cutsets then have their
-  // modules expanded. The progress report goes to the standard output.
+  // mcsHandle, at the mission time: the basic events' probabilities there,
+  // then the cutset pipeline (VORNCutsetPipeline::Build: the modules'
+  // cutsets first, then the top's, then the modules expanded), whose
+  // progress report goes to the standard output; then the top system's
+  // figures, the cutoff and the running time into the walker's observer.
   void _BuildMinimalCutsets(int& error, VORNEvent* top, const char* systemHandle,
                             const char* mcsHandle, double missionTime, VORNCutoff* cutoff);
-  // The search of one system into the event's handle mcsHandle: an
-  // existing minimal-cutset handle receives the new cutsets besides its
-  // own; a handle of another kind is replaced.
-  void _BuildMinimalCutsets(int& error, VORNEvent* event, VORNSystem* system,
-                            const char* mcsHandle, VORNCutoff* cutoff);
 
   // ---- Quantification and result commands --------------------------------------------
   // compute probability, importance-factors, orders.
@@ -423,6 +420,9 @@ class VORNInterpreter {
   VORNSystemBuilder* systemBuilder_ = nullptr;  // owned
   VORNMCSManager* mcsManager_ = nullptr;        // owned
   VORNWalker* walker_ = nullptr;                // owned
+  // owned: the minimal cutsets of build minimal-cutsets, with what their
+  // searches saw (for _WarnTruncatedBuild)
+  VORNCutsetPipeline* pipeline_ = nullptr;
   DRUVRandomizer* randomizer_ = nullptr;        // owned
   VORNOptionCenter* optionCenter_ = nullptr;    // owned
   // The files of the scripts being evaluated, from the outermost to the
@@ -443,16 +443,6 @@ class VORNInterpreter {
   std::vector<OptionRead> optionsRead_;
   // The keys of the warnings already written (IsFirstWarning).
   std::unordered_set<std::string> warned_;
-  // What the cutset searches of the current build minimal-cutsets saw: the
-  // branches and candidates the cutoff removed, the basic events loaded
-  // and whether all of them had probability 0.
-  struct BuildRecord {
-    long truncations = 0;
-    int basicEvents = 0;
-    bool allZero = true;
-    bool expansionEmptied = false;  // the top had cutsets until its modules were expanded
-  };
-  BuildRecord build_;
   // The minimal-cutset handles (top event name, a line feed, handle name)
   // last built at a date where every basic event had probability 0, under a
   // minimum probability: that date and that minimum.

@@ -1,6 +1,5 @@
 #include "engine/mcs/VORNCutset.h"
 
-#include "engine/mcs/VORNCutoff.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNVariable.h"
 #include "support/core/DRUVMemoryManager.h"
@@ -17,10 +16,9 @@ VORNCutset::~VORNCutset() {
   DRUVMemoryManager::TraceDelete(this, "VORNCutset");
 }
 
-void VORNCutset::SetWalk(VORNSystem* system, VORNCutoff* cutoff) {
+void VORNCutset::SetWalk(VORNSystem* system) {
   system_ = system;
   top_ = system != nullptr ? system->GetTopVariable() : nullptr;
-  cutoff_ = cutoff;
 }
 
 void VORNCutset::Resize(int size) {
@@ -49,16 +47,6 @@ void VORNCutset::Add(VORNVariable* variable) {
   ++order_;
   variables_[order_] = variable;
   products_[order_] = products_[order_ - 1] * variable->GetHighestCutsetProbability();
-}
-
-bool VORNCutset::CheckCutoffAhead(const VORNVariable* variable) const {
-  if (cutoff_ == nullptr) return true;
-  if (static_cast<long>(order_) + 1 > cutoff_->GetMaximumOrder()) return false;
-  return IsProbableEnough(variable->GetHighestCutsetProbability());
-}
-
-bool VORNCutset::IsProbableEnough(double highest) const {
-  return cutoff_ == nullptr || cutoff_->GetMinimumProbability() <= highest * products_[order_];
 }
 
 // Flag 1 marks the elements of the current cutset while the installed list

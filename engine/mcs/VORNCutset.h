@@ -12,7 +12,6 @@
 // Elements are added and removed in stack order: Remove takes out the last
 // element. Counted as "VORNCutset".
 
-class VORNCutoff;
 class VORNSystem;
 class VORNVariable;
 
@@ -41,9 +40,8 @@ class VORNCutset {
 
   VORNSystem* GetSystem() const { return system_; }
   VORNVariable* GetTopVariable() const { return top_; }
-  VORNCutoff* GetCutoff() const { return cutoff_; }
-  // The walk's system (with its top variable) and cutoff; null between walks.
-  void SetWalk(VORNSystem* system, VORNCutoff* cutoff);
+  // The walk's system (with its top variable); null between walks.
+  void SetWalk(VORNSystem* system);
 
   // Grows the capacity to at least size entries (never shrinks).
   void Resize(int size);
@@ -60,15 +58,6 @@ class VORNCutset {
     if (order_ > 0) --order_;
   }
 
-  // False when one more element would exceed the maximum order; otherwise
-  // whether the minimum probability is at most the variable's highest
-  // cutset probability times the product of the cutset.
-  bool CheckCutoffAhead(const VORNVariable* variable) const;
-  // Whether a cutset made of this one and of events whose probabilities are
-  // at most highest can still reach the minimum probability: the minimum
-  // probability is at most highest times the product of the cutset. The
-  // one comparison with the minimum probability.
-  bool IsProbableEnough(double highest) const;
   // Installs the current cutset in the cutset valuation, then tells whether
   // the top variable becomes false without each of its elements in turn
   // (the empty cutset is minimal). The valuation ends with the current
@@ -87,5 +76,4 @@ class VORNCutset {
   int installedLength_ = 0;
   VORNSystem* system_ = nullptr;        // borrowed, during a walk
   VORNVariable* top_ = nullptr;         // the system's top variable
-  VORNCutoff* cutoff_ = nullptr;        // borrowed, during a walk
 };

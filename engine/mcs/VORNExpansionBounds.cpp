@@ -18,9 +18,10 @@ VORNExpansionBounds::~VORNExpansionBounds() {
 // A module's cutsets are products of its basic events' probabilities, so
 // they too stay in [0, 1] when those do; a module's own entry holds the sum
 // of its cutsets, which may exceed 1, and is never read here.
-void VORNExpansionBounds::Start() {
+void VORNExpansionBounds::Start(const VORNCutoff* cutoff) {
   Reset();
   _Grow();
+  cutoff_ = cutoff;
   usable_ = true;
   int lowest = manager_->GetIndexOfLowestEntry();
   int highest = manager_->GetIndexOfHighestEntry();
@@ -40,6 +41,7 @@ void VORNExpansionBounds::Start() {
 
 void VORNExpansionBounds::Reset() {
   usable_ = false;
+  cutoff_ = nullptr;
   moduleHighest_.clear();
   keys_.clear();
   keys_.shrink_to_fit();

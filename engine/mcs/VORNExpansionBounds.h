@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/mcs/VORNCutoff.h"
+
 class VORNMCSManager;
 class VORNMCSNode;
 
@@ -32,20 +34,27 @@ class VORNExpansionBounds {
   VORNExpansionBounds(const VORNExpansionBounds&) = delete;
   VORNExpansionBounds& operator=(const VORNExpansionBounds&) = delete;
 
-  // For an expansion whose module trees are set in the manager.
-  void Start();
+  // For an expansion under the cutoff (kept, not owned, until Reset) whose
+  // module trees are set in the manager.
+  void Start(const VORNCutoff* cutoff);
   bool IsUsable() const { return usable_; }
   // The bound of the cutsets below a node of the top tree (1 for a
   // minimal-cutset leaf, 0 for any other leaf); only between Start and
   // Reset.
   double GetBound(const VORNMCSNode* node);
-  // Whether no cutset below the node can reach the threshold the expansion
-  // carries there (the minimum probability divided by the probabilities
-  // already taken): false whenever the bounds are not usable. The test
-  // leaves a margin far above the rounding of the expansion's divisions,
-  // so that it never drops a cutset the expansion would keep.
-  bool CannotReach(const VORNMCSNode* node, double threshold) {
-    return usable_ && threshold > GetBound(node) * (1 + kMargin);
+  // Whether the cutoff refuses every cutset below the node, for the paths
+  // that come there with the product of probabilities product: false
+  // whenever the bounds are not usable. The cutoff is asked about the
+  // product times the node's bound, raised by a margin: the bound
+  // multiplies the same probabilities as the expansion's products, but in
+  // another order (from the leaves up) and through the modules' highest
+  // cutset probabilities, so that it may round a few units of the last
+  // place below the product of a cutset the cutoff admits. The margin lies
+  // far above that rounding and only lets the expansion go on where it
+  // might have stopped: it then applies the cutoff itself, element by
+  // element, and what it keeps does not depend on these bounds.
+  bool CannotReach(const VORNMCSNode* node, double product) {
+    return usable_ && !cutoff_->AdmitsProbability(product * GetBound(node) * (1 + kMargin));
   }
   // Forgets every bound and frees the table.
   void Reset();
@@ -63,6 +72,7 @@ class VORNExpansionBounds {
   void _Grow();
 
   VORNMCSManager* manager_ = nullptr;
+  const VORNCutoff* cutoff_ = nullptr;  // between Start and Reset
   bool usable_ = false;
   std::vector<double> moduleHighest_;  // by MCS index; negative where no module tree
   // Open addressing, linear probing, at most half full.

@@ -9,7 +9,6 @@
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
-#include "engine/mcs/VORNMCSResult.h"
 #include "engine/mcs/VORNMCSSet.h"
 #include "engine/mcs/VORNSystem.h"
 #include "engine/mcs/VORNVariable.h"
@@ -36,6 +35,7 @@ VORNWalker::VORNWalker(VORNMCSManager* manager)
       observer_(new VORNWalkObserver()),
       expansionBounds_(new VORNExpansionBounds(manager)) {
   DRUVMemoryManager::TraceNew(this, "VORNWalker");
+  unlimited_ = new VORNCutoff();
 }
 
 VORNWalker::~VORNWalker() {
@@ -45,6 +45,7 @@ VORNWalker::~VORNWalker() {
   delete cutset_;
   delete observer_;
   delete expansionBounds_;
+  delete unlimited_;
   delete[] variableOfIndex_;
   delete[] expanded_;
   DRUVMemoryManager::TraceDelete(this, "VORNWalker");
@@ -86,7 +87,7 @@ void VORNWalker::BuildMinimalCutsetTree(VORNSystem* system, VORNCutoff* cutoff, 
     _BuildMinimalCutsetTree();
     _Backtrack();
     top_->candidateValue_ = former;
-  } else if (cutset_->CheckCutoffAhead(top_)) {
+  } else if (_MayBecomeTrue(top_)) {
     // A system reduced to one input variable: its only cutset is itself.
     stack_->Push(top_, former, 0, VORNStack::IMPLIED);
     cutset_->Add(top_);
@@ -111,8 +112,7 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
   cutoff_ = cutoff;
   root_ = root;
   top_ = system->GetTopVariable();
-  minimumProbability_ = cutoff != nullptr ? cutoff->GetMinimumProbability() : 0;
-  maximumOrder_ = cutoff != nullptr ? cutoff->GetMaximumOrder() : VORNCutoff::UNLIMITED_ORDER;
+  limits_ = cutoff != nullptr ? cutoff : unlimited_;
 
   _LoadVariablesInMinimalCutsetManager();
 
@@ -126,7 +126,7 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
   unitStack_->Empty();
   cutset_->Resize(inputs + 1);
   cutset_->Empty();
-  cutset_->SetWalk(system, cutoff);
+  cutset_->SetWalk(system);
   if (scratchSize_ < inputs + 1) {
     delete[] expanded_;
     scratchSize_ = inputs + 1;
@@ -152,12 +152,12 @@ void VORNWalker::_InitializeWalk(VORNSystem* system, VORNCutoff* cutoff, VORNMCS
   // false, removing the one element of a cutset leaves the top false.
   singletonsAreMinimal_ = system->IsMonotone() && top_->IsInternalVariable() && !top_->cutsetValue_;
 
-  // A cutoff variable needs either the order to be able to reach the
-  // maximum, or a probability test that can succeed: with a minimum
-  // probability of 0, m / q is 0 (or not a number) and never exceeds a
-  // bound that is not negative.
-  bool orderCanStop = maximumOrder_ >= 0 && maximumOrder_ <= inputs;
-  bool probabilityCanStop = minimumProbability_ != 0;
+  // A cutoff variable needs either a cutset of the system's inputs that the
+  // order of the rule refuses, or a probability that its minimum can
+  // refuse: a minimum probability of 0 admits every product of
+  // probabilities that are not negative.
+  bool orderCanStop = limits_->AdmitsOrder(0) && !limits_->AdmitsOrder(inputs + 1L);
+  bool probabilityCanStop = limits_->GetMinimumProbability() != 0;
   for (int i = 0; i < variables && !probabilityCanStop; ++i) {
     probabilityCanStop = system->GetVariable(i)->highestEventProbability_ < 0;
   }
@@ -247,8 +247,8 @@ void VORNWalker::_CollectInputsBelowNegations() {
 // which only adds inputs to S.
 int VORNWalker::_SelectUndecidedInputBelowNegation() const {
   long order = cutset_->GetOrder();
-  if (order + 2 > maximumOrder_) return -1;
-  bool roomForThree = order + 3 <= maximumOrder_;
+  double product = cutset_->GetProduct();
+  if (!limits_->AdmitsOrder(order + 2)) return -1;
   int start = negationChoices_.empty() ? 0 : negationChoices_.back().second + 1;
   for (int i = start, n = static_cast<int>(inputsBelowNegations_.size()); i < n; ++i) {
     const VORNVariable* input = inputsBelowNegations_[static_cast<size_t>(i)];
@@ -256,10 +256,11 @@ int VORNWalker::_SelectUndecidedInputBelowNegation() const {
     // The inputs come by decreasing probability: past the first too
     // improbable one, all are.
     double p = input->GetHighestCutsetProbability() * highestInputProbability_;
-    if (!cutset_->IsProbableEnough(p)) return -1;
+    if (!limits_->AdmitsProbability(p * product)) return -1;
     // Room for two inputs beyond it, or it must change the valuation.
-    if (!roomForThree || !cutset_->IsProbableEnough(p * highestInputProbability_)) {
-      if (!_ChangesTheValuation(input)) continue;
+    if (!limits_->Admits(order + 3, p * highestInputProbability_ * product) &&
+        !_ChangesTheValuation(input)) {
+      continue;
     }
     return i;
   }
@@ -364,9 +365,10 @@ void VORNWalker::_TerminateWalk() {
   cutset_->Uninstall();
   cutset_->Empty();
   unitStack_->Flush();
-  cutset_->SetWalk(nullptr, nullptr);
+  cutset_->SetWalk(nullptr);
   system_ = nullptr;
   cutoff_ = nullptr;
+  limits_ = nullptr;
   root_ = nullptr;
   top_ = nullptr;
 }
@@ -636,13 +638,11 @@ void VORNWalker::_PushFaninsOntoUnitStack(VORNEquation* equation, int value) {
   equation->pushedValue_ = value;
 }
 
-// A positive literal of an equation that must still be satisfied is set
-// false ahead of any choice when making it true could only give cutsets
-// below the minimum probability (its highest event probability is below
-// m / q), or when the cutset already has the maximum order and the literal
-// is an input.
+// The cutset with the input added, its highest cutset probability standing
+// for what the input and whatever it brings along can give.
 bool VORNWalker::_MayBecomeTrue(const VORNVariable* input) const {
-  return cutset_->CheckCutoffAhead(input);
+  return limits_->Admits(cutset_->GetOrder() + 1L,
+                         input->GetHighestCutsetProbability() * cutset_->GetProduct());
 }
 
 // The literals that the resolution of an equation can make true: positive
@@ -669,7 +669,8 @@ VORNVariable* VORNWalker::_SelectCutoffVariableInResolvant() {
       if (VORNVariable::IsDecided(variable->candidateValue_)) continue;
       if (variable->IsInputVariable()) {
         if (!_MayBecomeTrue(variable)) return variable;
-      } else if (positive && !cutset_->IsProbableEnough(variable->highestEventProbability_)) {
+      } else if (positive && !limits_->AdmitsProbability(variable->highestEventProbability_ *
+                                                         cutset_->GetProduct())) {
         return variable;
       }
     }
@@ -1085,56 +1086,30 @@ void VORNWalker::_InsertMinimalCutset(VORNMCSNode* root, const std::vector<int>&
 
 // ---- Module expansion ----------------------------------------------------------------------
 
-void VORNWalker::ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const char* handle,
+void VORNWalker::ExpandMinimalCutsets(VORNMCSSet* set,
+                                      const std::vector<std::pair<int, VORNMCSNode*>>& modules,
                                       VORNCutoff* cutoff) {
-  bool modules = false;
-  DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
-  for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-    auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
-    if (!VORNSystem::IsModuleVariable(variable)) continue;
-    VORNEvent* module = variable->GetEvent();
-    if (module->GetMCSIndex() == 0) continue;
-    VORNMCSSet* moduleSet = _GetMCSSet(module, handle);
-    manager_->SetModuleTree(module->GetMCSIndex(),
-                            moduleSet != nullptr ? moduleSet->GetRootNode() : nullptr);
-    modules = true;
+  if (modules.empty()) return;
+  for (const auto& [index, tree] : modules) manager_->SetModuleTree(index, tree);
+  if (set != nullptr && set->GetRootNode() != nullptr) {
+    limits_ = cutoff != nullptr ? cutoff : unlimited_;
+    // A minimum probability of 0 admits the product of any probabilities
+    // that are not negative, as those of the cutsets the searches kept are:
+    // the paths then all carry 1, and the probabilities are not read.
+    weighed_ = limits_->GetMinimumProbability() != 0;
+    // Under a minimum probability, most of the products of the modules'
+    // cutsets may fall below it: bounding what each part of the top tree
+    // can still give keeps the work to the cutsets kept.
+    if (!limits_->AdmitsProbability(0)) expansionBounds_->Start(limits_);
+    set->SetRootNode(_ExpandMinimalCutsets(set->GetRootNode(), 0, 1));
+    expansionBounds_->Reset();
+    limits_ = nullptr;
   }
-  if (modules) {
-    VORNMCSSet* set = _GetMCSSet(top, handle);
-    if (set != nullptr && set->GetRootNode() != nullptr) {
-      int order = cutoff != nullptr ? cutoff->GetMaximumOrder() : VORNCutoff::UNLIMITED_ORDER;
-      double threshold = cutoff != nullptr ? cutoff->GetMinimumProbability() : 0;
-      // Under a minimum probability, most of the products of the modules'
-      // cutsets may fall below it: bounding what each part of the top tree
-      // can still give keeps the work to the cutsets kept.
-      if (threshold > 0) expansionBounds_->Start();
-      set->SetRootNode(_ExpandMinimalCutsets(set->GetRootNode(), order, threshold));
-      expansionBounds_->Reset();
-    }
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-      auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
-      if (VORNSystem::IsModuleVariable(variable) && variable->GetEvent()->GetMCSIndex() != 0) {
-        manager_->SetModuleTree(variable->GetEvent()->GetMCSIndex(), nullptr);
-      }
-    }
-  }
-  delete cursor;
+  for (const auto& module : modules) manager_->SetModuleTree(module.first, nullptr);
 }
 
-// The event's results are the quantification's handles, which the walker
-// knows only as results that may hold cutsets; any other result holds none.
-VORNMCSSet* VORNWalker::_GetMCSSet(VORNEvent* event, const char* handle) {
-  auto* result = dynamic_cast<VORNMCSResult*>(event->GetResult(handle));
-  return result != nullptr ? result->GetMCSSet() : nullptr;
-}
-
-// The threshold a then-son must still reach: the remaining minimum
-// probability divided by the probability of the node's event (2, beyond
-// any probability, when that probability is 0).
-double VORNWalker::_NextThreshold(int index, double threshold) const {
-  if (threshold == 0) return 0;
-  double p = manager_->GetProbability(index);
-  return p == 0 ? 2 : threshold / p;
+double VORNWalker::_Weigh(double product, int index) const {
+  return weighed_ ? product * manager_->GetProbability(index) : product;
 }
 
 VORNMCSNode* VORNWalker::_CombineExpandedSons(int index, VORNMCSNode* thenSon,
@@ -1148,17 +1123,21 @@ VORNMCSNode* VORNWalker::_CombineExpandedSons(int index, VORNMCSNode* thenSon,
 
 // A copy of the tree in which each node whose index has a module tree is
 // replaced by the module's cutsets, each followed by the rest of the
-// cutsets that contained the module; cutsets beyond the order budget or
-// below the probability threshold are dropped.
+// cutsets that contained the module. Along a path, order counts the basic
+// events taken and product multiplies their probabilities, in the order of
+// the path (1 throughout when not weighed). A part of the tree is dropped
+// as soon as the cutoff refuses them, the events still to come counted at
+// 1 at the most (as the search counts them), or as soon as its bounds show
+// that no cutset below can pass.
 //
-// Both expansions follow an else-chain in a loop (the budget and the
-// threshold do not change along it) and recurse only into then-sons, whose
+// Both expansions follow an else-chain in a loop (the order and the
+// product do not change along it) and recurse only into then-sons, whose
 // depth is bounded by the order of the cutsets: a tree of many short
 // cutsets is a long else-chain. The chain's expanded then-sons wait on the
 // chain stack until the end of the chain is expanded, then combine from
 // the bottom up, in the order a recursion on both sons would combine them.
-VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold) {
-  if (order < 0 || threshold > 1 || expansionBounds_->CannotReach(node, threshold)) {
+VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, double product) {
+  if (!limits_->Admits(order, product) || expansionBounds_->CannotReach(node, product)) {
     return manager_->NewUndevelopedLeaf();
   }
   std::size_t base = chain_.size();
@@ -1167,11 +1146,10 @@ VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, dou
     int index = node->GetIndex();
     VORNMCSNode* module = manager_->GetModuleTree(index);
     if (module != nullptr) {
-      tail = _ExpandMinimalCutsets(module, true, node->then_, node->else_, order, threshold);
+      tail = _ExpandMinimalCutsets(module, true, node->then_, node->else_, order, product);
       break;
     }
-    VORNMCSNode* thenSon =
-        _ExpandMinimalCutsets(node->then_, order - 1, _NextThreshold(index, threshold));
+    VORNMCSNode* thenSon = _ExpandMinimalCutsets(node->then_, order + 1, _Weigh(product, index));
     chain_.emplace_back(index, thenSon);
     node = node->else_;
   }
@@ -1187,28 +1165,28 @@ VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, int order, dou
 // module's else-chain (no module cutset at all) goes on with its else-son.
 VORNMCSNode* VORNWalker::_ExpandMinimalCutsets(VORNMCSNode* node, bool onElseChain,
                                                VORNMCSNode* thenSon, VORNMCSNode* elseSon,
-                                               int order, double threshold) {
+                                               int order, double product) {
   // What remains of a module cutset weighs at most 1: the cutsets made here
   // are bounded by those of the then-son, and by those of the else-son at
   // the end of the module's else-chain.
-  if (order < 0 || threshold > 1 ||
-      (expansionBounds_->CannotReach(thenSon, threshold) &&
-       (!onElseChain || expansionBounds_->CannotReach(elseSon, threshold)))) {
+  if (!limits_->Admits(order, product) ||
+      (expansionBounds_->CannotReach(thenSon, product) &&
+       (!onElseChain || expansionBounds_->CannotReach(elseSon, product)))) {
     return manager_->NewUndevelopedLeaf();
   }
   std::size_t base = chain_.size();
   while (node->IsInternal()) {
     int index = node->GetIndex();
-    VORNMCSNode* expanded = _ExpandMinimalCutsets(node->then_, false, thenSon, elseSon, order - 1,
-                                                  _NextThreshold(index, threshold));
+    VORNMCSNode* expanded = _ExpandMinimalCutsets(node->then_, false, thenSon, elseSon, order + 1,
+                                                  _Weigh(product, index));
     chain_.emplace_back(index, expanded);
     node = node->else_;
   }
   VORNMCSNode* tail = nullptr;
   if (node->IsMinimalCutsetLeaf()) {
-    tail = _ExpandMinimalCutsets(thenSon, order, threshold);
+    tail = _ExpandMinimalCutsets(thenSon, order, product);
   } else if (onElseChain) {
-    tail = _ExpandMinimalCutsets(elseSon, order, threshold);
+    tail = _ExpandMinimalCutsets(elseSon, order, product);
   } else {
     tail = manager_->NewUndevelopedLeaf();
   }

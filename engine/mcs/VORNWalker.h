@@ -10,9 +10,10 @@
 // their right member wait in the resolvant and are resolved by choices; a
 // branch ends falsified (a contradiction), pruned (the cutoff), or
 // satisfied, and the true input variables of a satisfied branch are stored
-// when they form a minimal cutset. The cutoff prunes cutsets whose order
-// exceeds the maximum order or whose probability (product of the highest
-// cutset probabilities) falls below the minimum probability.
+// when they form a minimal cutset. The cutoff (VORNCutoff::Admits) prunes
+// cutsets whose order exceeds the maximum order or whose probability
+// (product of the highest cutset probabilities) falls below the minimum
+// probability: it is asked for every input made true.
 //
 // The walker keeps its stack, resolvant, unit stack and cutset (with their
 // grown capacities) from one walk to the next; a walk sizes them once at
@@ -39,7 +40,6 @@
 
 class VORNCutoff;
 class VORNEquation;
-class VORNEvent;
 class VORNMCSManager;
 class VORNMCSNode;
 class VORNMCSSet;
@@ -77,13 +77,16 @@ class VORNWalker {
   // those indices get the variables and their probabilities.
   void BuildMinimalCutsetTree(VORNSystem* system, VORNCutoff* cutoff, VORNMCSSet* set);
 
-  // Replaces, in the tree of the top event's minimal-cutset handle named
-  // handle, every module variable of the top system (an input variable
-  // whose event has a definition) by the cutsets of that module's
-  // minimal-cutset handle of the same name. The order and probability
-  // cutoffs are applied again to the expanded cutsets. Nothing when the
-  // system has no module variable or the top event has no such handle.
-  void ExpandMinimalCutsets(VORNEvent* top, VORNSystem* system, const char* handle,
+  // Replaces, in the set's tree (the cutsets of a top system searched with
+  // its modules as input variables), every node of a module's MCS index by
+  // the cutsets of that module's tree: modules holds (MCS index, tree) for
+  // each module, a null tree standing for a module without cutsets. The
+  // cutoff is applied again to the expanded cutsets, element by element in
+  // the order of their paths. The module trees are left as they are.
+  // Nothing when modules is empty; nothing but that when the set is null
+  // or has no root.
+  void ExpandMinimalCutsets(VORNMCSSet* set,
+                            const std::vector<std::pair<int, VORNMCSNode*>>& modules,
                             VORNCutoff* cutoff);
 
   // Inserts into the tree at root each minimal cutset of tree that root
@@ -127,8 +130,9 @@ class VORNWalker {
   void _UpdateStatusOfLeftMemberOfEquation(VORNEquation* equation);
   void _PushFaninsOntoUnitStack(VORNEquation* equation, int value);
   VORNVariable* _SelectCutoffVariableInResolvant();
-  // The one test of every input made true (by propagation, by a choice or
-  // by a choice's alternative): its order and probability cutoff.
+  // Whether the cutoff admits the current cutset with the input added: the
+  // test of every input made true (by propagation, by a choice or by a
+  // choice's alternative).
   bool _MayBecomeTrue(const VORNVariable* input) const;
   bool _SelectVariable(VORNVariable*& variable, int& value);
   void _CollectInputsBelowNegations();
@@ -158,16 +162,17 @@ class VORNWalker {
                             std::vector<VORNMCSNode*>& expanded);
 
   // ---- Module expansion -------------------------------------------------------------------
-  // The minimal-cutset set of the event's result named handle; null when
-  // there is no such result or it holds no set.
-  static VORNMCSSet* _GetMCSSet(VORNEvent* event, const char* handle);
-  VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, int order, double threshold);
+  // The copy of the tree below node, for the paths that come there with
+  // order elements of the product of probabilities product.
+  VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, int order, double product);
   VORNMCSNode* _ExpandMinimalCutsets(VORNMCSNode* node, bool onElseChain, VORNMCSNode* thenSon,
-                                     VORNMCSNode* elseSon, int order, double threshold);
+                                     VORNMCSNode* elseSon, int order, double product);
   VORNMCSNode* _CombineExpandedSons(int index, VORNMCSNode* thenSon, VORNMCSNode* elseSon);
   // Combines the chain entries above base, the last first, over the tail.
   VORNMCSNode* _CombineChain(std::size_t base, VORNMCSNode* tail);
-  double _NextThreshold(int index, double threshold) const;
+  // The product of a path that takes the node of that index: times its
+  // probability when the expansion weighs its paths, as is otherwise.
+  double _Weigh(double product, int index) const;
 
   VORNMCSManager* manager_ = nullptr;       // borrowed
   VORNStack* stack_ = nullptr;              // owned: the assignments of the branch
@@ -176,6 +181,10 @@ class VORNWalker {
   VORNCutset* cutset_ = nullptr;            // owned: the true inputs of the branch
   VORNSystem* system_ = nullptr;            // borrowed during a walk
   VORNCutoff* cutoff_ = nullptr;            // borrowed during a walk
+  // The limits in force during a walk or an expansion: the cutoff given,
+  // or unlimited_ for none; null otherwise.
+  const VORNCutoff* limits_ = nullptr;
+  VORNCutoff* unlimited_ = nullptr;         // owned: no limit at all
   VORNMCSNode* root_ = nullptr;             // root of the target tree during a walk
   VORNVariable* top_ = nullptr;             // the system's top variable during a walk
   int foldMask_ = FOLD_MASK;                // folding of the expanded nodes
@@ -220,6 +229,5 @@ class VORNWalker {
   // Module expansion: (index, expanded then-son) of the else-chains in progress.
   std::vector<std::pair<int, VORNMCSNode*>> chain_;
   VORNExpansionBounds* expansionBounds_ = nullptr;  // owned: under a minimum probability
-  double minimumProbability_ = 0;             // the walk's cutoff, read in the loop
-  int maximumOrder_ = 0;
+  bool weighed_ = false;  // whether the expansion multiplies the probabilities of its paths
 };

@@ -88,6 +88,10 @@ void VORNHandle::KeepSystem(VORNEvent* event, const char* name, VORNSystem* syst
   event->NewHandle(name, system);
 }
 
+void VORNHandle::KeepMCSSet(VORNEvent* event, const char* name, VORNMCSSet* set) {
+  event->NewHandle(name, set);
+}
+
 DRUVListCursor* VORNHandle::NewCursorOnParameters() const { return parameters_->NewCursor(); }
 
 DRUVListCursor* VORNHandle::NewCursorOnBasicEvents() const { return basicEvents_->NewCursor(); }

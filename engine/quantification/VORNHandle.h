@@ -3,7 +3,8 @@
 // (SYSTEM) or a minimal-cutset set (MINIMAL_CUTSETS), owned by the handle.
 // Handles are owned by their top event, which keeps them ordered by name
 // (VORNEvent::NewHandle, GetHandle, DeleteHandle) as results of its own
-// (VORNResult); the module expansion reads their cutsets as VORNMCSResult.
+// (VORNResult); the cutset pipeline finds their systems and cutsets as
+// VORNMCSResult.
 //
 // The handle is also the unit of quantification. It lists, once at
 // construction, the basic events below its top event (every event without
@@ -75,12 +76,16 @@ class VORNHandle final : public VORNMCSResult {
   // The system builder's keeper (VORNSystemBuilder::SetSystemKeeper): a new
   // system handle `name` on the event, replacing one of that name.
   static void KeepSystem(VORNEvent* event, const char* name, VORNSystem* system);
+  // The cutset pipeline's keeper (VORNCutsetPipeline::SetCutsetKeeper): a
+  // new minimal-cutset handle `name` on the event, replacing one of that
+  // name.
+  static void KeepMCSSet(VORNEvent* event, const char* name, VORNMCSSet* set);
 
   VORNEvent* GetTopEvent() const { return topEvent_; }
   const char* GetName() const override { return name_; }
   int GetType() const { return type_; }
   // The system of a SYSTEM handle, else null.
-  VORNSystem* GetSystem() const { return type_ == SYSTEM ? system_ : nullptr; }
+  VORNSystem* GetSystem() const override { return type_ == SYSTEM ? system_ : nullptr; }
   // The set of a MINIMAL_CUTSETS handle, else null.
   VORNMCSSet* GetMCSSet() const override {
     return type_ == MINIMAL_CUTSETS ? mcsSet_ : nullptr;

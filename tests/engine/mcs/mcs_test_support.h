@@ -3,9 +3,10 @@
 // fixture that owns a model, a minimal-cutset manager, a walker and a system
 // builder and checks that every object created during a test is deleted
 // again; short builders for normalized gates; the computation of the
-// minimal cutsets of a top event as the build command runs it (module
-// cutsets first, then the top, then the module expansion); and cutsets
-// read back from a tree as sorted lists of event names.
+// minimal cutsets of a top event through the cutset pipeline the build
+// command runs (module cutsets first, then the top, then the module
+// expansion); and cutsets read back from a tree as sorted lists of event
+// names.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/mcs/VORNCutoff.h"
+#include "engine/mcs/VORNCutsetPipeline.h"
 #include "engine/mcs/VORNEquation.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
@@ -70,17 +72,20 @@ class McsTest : public ::testing::Test {
     EXPECT_EQ(balance_, DRUVMemoryManager::GetAllocationBalance()) << "objects left alive";
   }
 
-  // A new model with a new manager, walker and builder (the end of one
-  // interpreter's life and the start of the next).
+  // A new model with a new manager, walker, builder and pipeline (the end
+  // of one interpreter's life and the start of the next).
   void Open() {
     model = new VORNModel();
     manager = new VORNMCSManager();
     walker = new VORNWalker(manager);
     builder = new VORNSystemBuilder(nullptr);
     builder->SetSystemKeeper(VORNHandle::KeepSystem);
+    pipeline = new VORNCutsetPipeline(manager, walker, builder);
+    pipeline->SetCutsetKeeper(VORNHandle::KeepMCSSet);
   }
   void Close() {
     delete model;
+    delete pipeline;
     delete walker;
     delete builder;
     delete manager;
@@ -89,6 +94,7 @@ class McsTest : public ::testing::Test {
     model = nullptr;
     walker = nullptr;
     builder = nullptr;
+    pipeline = nullptr;
     manager = nullptr;
   }
 
@@ -154,40 +160,17 @@ class McsTest : public ::testing::Test {
   // name (created on an undeveloped leaf when missing, reused otherwise).
   VORNMCSSet* Search(VORNEvent* event, VORNSystem* system, VORNCutoff* cutoff,
                      const char* handle = "MCS") {
-    builder->LoadProbabilities(model, system, 0);
-    VORNHandle* existing = event->GetHandle(handle);
-    VORNMCSSet* set = existing != nullptr ? existing->GetMCSSet() : nullptr;
-    if (set == nullptr) {
-      set = new VORNMCSSet(manager, manager->NewUndevelopedLeaf());
-      event->NewHandle(handle, set);
-    }
-    walker->BuildMinimalCutsetTree(system, cutoff, set);
-    return set;
+    return pipeline->Search(model, event, system, handle, cutoff);
   }
 
   // The minimal cutsets of the top event as the build command computes
-  // them: the system (with modules when asked), each module's cutsets, whose
-  // sum and highest probability become the module variable's probabilities,
-  // then the top's cutsets, then the expansion of the modules.
+  // them: the system (with modules when asked), then the pipeline.
   VORNMCSSet* ComputeCutsets(VORNEvent* top, VORNCutoff* cutoff, bool modules = false,
                              const char* handle = "MCS") {
-    VORNSystem* system = BuildSystem(top, modules);
-    DRUVAVLTreeCursor* cursor = system->NewCursorOnDictionary();
-    for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment()) {
-      auto* variable = static_cast<VORNVariable*>(cursor->GetItem());
-      if (!VORNSystem::IsModuleVariable(variable)) continue;
-      VORNEvent* module = variable->GetEvent();
-      VORNMCSSet* set = Search(module, module->GetHandle("S")->GetSystem(), cutoff, handle);
-      double sum = 0;
-      double highest = 0;
-      set->ComputeSumOfMinimalCutsetProbabilities(sum);
-      set->ComputeHighestMinimalCutsetProbability(highest);
-      variable->SetProbability(sum);
-      variable->SetHighestCutsetProbability(highest);
-    }
-    delete cursor;
-    Search(top, system, cutoff, handle);
-    walker->ExpandMinimalCutsets(top, system, handle, cutoff);
+    BuildSystem(top, modules);
+    int error = 0;
+    pipeline->Build(error, model, top, "S", handle, cutoff);
+    EXPECT_EQ(error, 0) << "a module without system";
     return top->GetHandle(handle)->GetMCSSet();
   }
 
@@ -243,6 +226,7 @@ class McsTest : public ::testing::Test {
   VORNMCSManager* manager = nullptr;
   VORNWalker* walker = nullptr;
   VORNSystemBuilder* builder = nullptr;
+  VORNCutsetPipeline* pipeline = nullptr;
 
  private:
   long balance_ = 0;

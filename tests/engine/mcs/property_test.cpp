@@ -1,10 +1,12 @@
-// The search against exhaustive enumeration: on random small fault trees
+// The cutset pipeline (the searches, and the module expansion where there
+// are modules) against exhaustive enumeration: on random small fault trees
 // ("and", "or", "atleast", shared gates, modules; then negated events and
-// gates), the stored minimal cutsets are exactly those of the truth table,
-// with and without an order cutoff and a probability cutoff, and the
-// rare-event sum and the marginal importance factors agree with sums over
-// those cutsets. A set S is a cutset when the top is true with exactly S
-// true, and minimal when it is false with any one element of S removed.
+// gates; then modules with a cutoff exactly on a cutset), the stored
+// minimal cutsets are exactly those of the truth table, with and without an
+// order cutoff and a probability cutoff, and the rare-event sum and the
+// marginal importance factors agree with sums over those cutsets. A set S
+// is a cutset when the top is true with exactly S true, and minimal when it
+// is false with any one element of S removed.
 
 #include <cmath>
 #include <random>
@@ -28,16 +30,17 @@ struct RandomTree {
   std::vector<RandomGate> gates;  // gate 0 is the top; a gate refers to later gates only
 };
 
-// With negations, a child is negated with probability 0.3 and the
-// probabilities are powers of 2, so that products are exact and a cutoff can
-// sit exactly on a cutset's probability.
-RandomTree Generate(std::mt19937& rng, bool independent, bool negations = false) {
+// With negations, a child is negated with probability 0.3. With negations
+// or when asked, the probabilities are powers of 2, so that products are
+// exact and a cutoff can sit exactly on a cutset's probability.
+RandomTree Generate(std::mt19937& rng, bool independent, bool negations = false,
+                    bool powersOfTwo = false) {
   auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
   auto chance = [&](double x) { return std::uniform_real_distribution<double>(0, 1)(rng) < x; };
   RandomTree tree;
   tree.basics = independent ? uniform(6, 10) : uniform(2, 10);
   for (int i = 0; i < tree.basics; ++i) {
-    if (negations) {
+    if (negations || powersOfTwo) {
       tree.p.push_back(std::ldexp(1.0, -uniform(1, 6)));
       continue;
     }
@@ -378,6 +381,36 @@ TEST_F(PropertyTest, WithNegationsTheCutoffKeepsExactlyTheCutsetsThatPassIt) {
     Check(tree, oracle, top, false, VORNCutoff::UNLIMITED_ORDER, above, "above",
           context + " probability " + std::to_string(above));
     Check(tree, oracle, top, false, order, on, "both", context + " both");
+    if (HasFailure()) return;
+  }
+}
+
+// The module expansion drops the cutsets it makes by the cutoff of the
+// search: on trees of independent subtrees (modules) whose probabilities
+// are powers of 2, a minimum probability exactly on a cutset's probability
+// and a maximum order exactly on its order keep it, and a minimum just
+// above it (between two powers of 2) drops it.
+TEST_F(PropertyTest, ModuleExpansionKeepsTheCutsetsExactlyOnTheCutoff) {
+  std::mt19937 rng(17122026);
+  const int trees = 600;
+  for (int t = 0; t < trees; ++t) {
+    RandomTree tree = Generate(rng, true, false, true);
+    std::vector<unsigned> oracle = MinimalCutsets(tree);
+    std::string context = "tree " + std::to_string(t) + " with modules" + Describe(tree) + '\n';
+    if (oracle.empty()) continue;
+    unsigned chosen = oracle[std::uniform_int_distribution<size_t>(0, oracle.size() - 1)(rng)];
+    int order = __builtin_popcount(chosen);
+    double on = Product(tree, chosen);
+    double above = on < 1 ? on * 1.5 : 0.75;
+    Close();
+    Open();
+    VORNEvent* top = Build(tree, true);
+    Check(tree, oracle, top, true, order, 0, "order", context + " order " + std::to_string(order));
+    Check(tree, oracle, top, true, VORNCutoff::UNLIMITED_ORDER, on, "on",
+          context + " probability " + std::to_string(on));
+    Check(tree, oracle, top, true, order, on, "both", context + " both");
+    Check(tree, oracle, top, true, VORNCutoff::UNLIMITED_ORDER, above, "above",
+          context + " probability " + std::to_string(above));
     if (HasFailure()) return;
   }
 }
