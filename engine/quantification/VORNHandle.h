@@ -213,28 +213,16 @@ class VORNHandle final : public VORNMCSResult {
   static constexpr int MAXIMUM_NUMBER_OF_CURVE_POINTS =
       VORNCurveAnalysis::MAXIMUM_NUMBER_OF_CURVE_POINTS;
 
-  // Nothing when the curve has a point at t; otherwise the top-event
-  // probability at t becomes a new point. One walk of the cutset tree.
+  // Each a call of the curve analysis's operation of the same name, whose
+  // header states what it computes, its points and its limits.
   void ComputePointOfTopEventProbability(double t, DRUVCurve* curve);
-  // A point at each date in [first, last] where a periodically tested
-  // component changes state (see _VisitSingularDates).
   void ComputeSingularPointsOfTopEventProbability(int& error, double first, double last,
                                                   DRUVCurve* curve);
-  // Refines the curve where it bends: each interval longer than 0.1 gets a
-  // point at its middle when the probability there is above 0; when that
-  // probability differs from the middle of the chord by more than ratio
-  // (relative), the first half is examined in turn, then the second.
   void SmoothCurveOfTopEventProbability(int& error, double ratio, DRUVCurve* curve);
-  // Points at first and last, at first + k step below last (when last >
-  // first and step > 0), then the singular points and the smoothing when
-  // asked.
   void ComputeCurveOfTopEventProbability(int& error, double first, double last, double step,
                                          bool addSingularPoints, bool smooth, double ratio,
                                          DRUVCurve* curve);
 
-  // The same for (Q, w) points, from date 0. One walk of the cutset tree per
-  // point (the intensities of the basic events may evaluate their
-  // distributions more than once).
   void ComputePointOfTopEventFailureIntensity(double t, VORNFailureIntensityCurve* curve);
   void ComputeSingularPointsOfTopEventFailureIntensity(int& error, double last,
                                                        VORNFailureIntensityCurve* curve);
