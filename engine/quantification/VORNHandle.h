@@ -19,9 +19,12 @@
 // holding its own figures: probability (VORNProbabilityAnalysis),
 // importance factors (VORNImportanceAnalysis), Monte Carlo sampling
 // (VORNUncertaintyAnalysis) and time curves (VORNCurveAnalysis). They all
-// ask one evaluator of the top-event probability (VORNTopEventEvaluator);
-// a minimal-cutset handle's is the rare-event sum of its cutsets
-// (VORNRareEventEvaluator), a system handle has none and quantifies to 0.
+// ask one evaluator of the top-event probability (VORNTopEventEvaluator),
+// that of the method of quantification in use: a minimal-cutset handle's is
+// by default the rare-event sum of its cutsets (VORNRareEventEvaluator), or
+// the min-cut upper bound (VORNMCUBEvaluator); the handle owns the
+// evaluator of each method it was asked for. A system handle has none and
+// quantifies to 0.
 // The quantification operations below are the analyses' computations. They
 // also store their results on the model's events: the top-event
 // probability (and failure intensity) on the top event, each basic event's
@@ -52,6 +55,7 @@ class VORNTopEventEvaluator;
 class VORNUncertaintyAnalysis;
 class VORNEvent;
 class VORNMCSSet;
+class VORNMCUBEvaluator;
 class VORNSystem;
 
 class VORNHandle final : public VORNMCSResult {
@@ -113,6 +117,22 @@ class VORNHandle final : public VORNMCSResult {
   // own again.
   VORNTopEventEvaluator* GetEvaluator() const { return evaluator_; }
   void UseEvaluator(VORNTopEventEvaluator* evaluator);
+
+  // ---- Methods of quantification -------------------------------------------------------------
+  // The methods by which the analyses compute the top-event probability from
+  // the cutsets, and their names in scripts, in the same order (the names
+  // end with null). The rare-event sum is the default.
+  enum ProbabilityMethod : int {
+    RARE_EVENT = 0,
+    MCUB = 1,
+  };
+  static constexpr const char* PROBABILITY_METHOD_NAMES[] = {"rare-event", "mcub", nullptr};
+  // The method of that name, or -1.
+  static int FindProbabilityMethod(const char* name);
+  // Every analysis asks the evaluator of the method from now on; the
+  // handle makes it at the first use and keeps it. Nothing changes for a
+  // handle without cutset set, which has no evaluator.
+  void UseProbabilityMethod(ProbabilityMethod method);
 
   // Raw-string order of the names (a missing name first).
   int CompareName(const char* name) const;
@@ -269,6 +289,7 @@ class VORNHandle final : public VORNMCSResult {
   std::vector<VORNStochasticVariable*> parameterArray_;
   std::vector<VORNEvent*> basicEventArray_;
   VORNRareEventEvaluator* rareEvent_ = nullptr;      // owned; null without cutset set
+  VORNMCUBEvaluator* mcub_ = nullptr;                // owned; made at its first use
   VORNTopEventEvaluator* evaluator_ = nullptr;       // the one in use: rareEvent_ or not owned
   VORNProbabilityAnalysis* probability_ = nullptr;   // owned
   VORNImportanceAnalysis* importance_ = nullptr;     // owned
