@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 #include "engine/mcs/VORNMCSBasicEvent.h"
 #include "engine/mcs/VORNMCSManager.h"
@@ -90,6 +91,10 @@ int VORNHandle::FindProbabilityMethod(const char* name) {
   }
   return -1;
 }
+
+// Each method has its name, and only its name ends the list.
+static_assert(std::size(VORNHandle::PROBABILITY_METHOD_NAMES) == VORNHandle::MCUB + 2,
+              "one name per probability method");
 
 void VORNHandle::UseProbabilityMethod(ProbabilityMethod method) {
   switch (method) {

@@ -110,11 +110,11 @@ class VORNHandle final : public VORNMCSResult {
   VORNImportanceAnalysis* GetImportanceAnalysis() const { return importance_; }
   VORNUncertaintyAnalysis* GetUncertaintyAnalysis() const { return uncertainty_; }
   VORNCurveAnalysis* GetCurveAnalysis() const { return curves_; }
-  // The evaluator the analyses ask. By default the handle's own: the
+  // The evaluator the analyses ask. By default the handle's own of the
   // rare-event sum of the cutsets, none for a system handle (or a
   // minimal-cutset handle without set). UseEvaluator hands every analysis
   // another method (not owned; it must outlive its use), null the handle's
-  // own again.
+  // rare-event sum again.
   VORNTopEventEvaluator* GetEvaluator() const { return evaluator_; }
   void UseEvaluator(VORNTopEventEvaluator* evaluator);
 
@@ -156,12 +156,13 @@ class VORNHandle final : public VORNMCSResult {
   // have no entry to write).
   void ComputeProbabilitiesOfBasicEvents(double t);
   // The probability analysis: the probabilities, then the top event's
-  // probability, the rare-event sum of the cutsets clamped to [0, 1]; 0 for
-  // a system handle.
+  // probability by the evaluator in use (by default the rare-event sum of
+  // the cutsets clamped to [0, 1]); 0 for a system handle.
   void ComputeTopEventProbability(double t);
   // The importance analysis: as ComputeTopEventProbability, then each basic
-  // event's marginal importance factor (0 for an event of no cutset). A
-  // system handle only stores 0 on the top event.
+  // event's marginal importance factor (0 for an event of no cutset) and
+  // conditional probabilities. A system handle only stores 0 on the top
+  // event.
   void ComputeImportanceFactorsOfBasicEvents(double t);
 
   // ---- Random deviates --------------------------------------------------------------------
@@ -216,7 +217,8 @@ class VORNHandle final : public VORNMCSResult {
   // top-event probability and the top event's unconditional failure
   // intensity w = the sum over the basic events of their marginal
   // importance factor times their intensity (the derivative of the
-  // rare-event sum along the intensities), both stored on the top event;
+  // evaluator's probability along the intensities), both stored on the top
+  // event;
   // the events' own importance factors are left as they are. A system
   // handle stores 0.
   void ComputeTopEventUnconditionalFailureIntensity(double t);
