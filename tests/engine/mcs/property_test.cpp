@@ -3,8 +3,7 @@
 // gates), the stored minimal cutsets are exactly those of the truth table,
 // with and without an order cutoff and a probability cutoff, and the
 // rare-event sum and the marginal importance factors agree with sums over
-// those cutsets, as the min-cut upper bound and its factors agree with its
-// closed forms. A set S is a cutset when the top is true with exactly S
+// those cutsets. A set S is a cutset when the top is true with exactly S
 // true, and minimal when it is false with any one element of S removed.
 
 #include <cmath>
