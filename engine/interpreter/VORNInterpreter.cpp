@@ -980,6 +980,8 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
   VORNHandle* handle = nullptr;
   _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
   if (handle == nullptr) return;
+  _DownloadOptionProbabilityMethod(error, element, handle);
+  if (error != 0) return;
   if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) {
     // The dates of the curve stand for the mission time, which a script
     // computing both forms may give too: it is taken as read, unused.
@@ -1003,9 +1005,15 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
 void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
                                                                DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  DRUVStream* stream = nullptr;
+  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+  if (handle == nullptr) return;
+  _DownloadOptionProbabilityMethod(error, element, handle);
   double t = 0;
-  if (!_OpenHandleOutput(error, element, VORNHandle::MINIMAL_CUTSETS, &t, handle, stream)) return;
+  if (error == 0) _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  DRUVStream* stream = nullptr;
+  _OpenOutputStream(error, element, stream);
+  if (stream == nullptr) return;
   _CheckValuesOfHandle(handle, t);
   _ResetRandomDeviatesOfHandle(handle);
   handle->ComputeImportanceFactorsOfBasicEvents(t);
@@ -1024,6 +1032,8 @@ void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode
   VORNHandle* handle = nullptr;
   _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
   if (handle == nullptr) return;
+  _DownloadOptionProbabilityMethod(error, element, handle);
+  if (error != 0) return;
   double t = 0;
   _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
   if (error != 0) return;
@@ -1118,6 +1128,8 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
   VORNHandle* handle = nullptr;
   _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
   if (handle == nullptr) return;
+  _DownloadOptionProbabilityMethod(error, element, handle);
+  if (error != 0) return;
   double last = 0;
   CurveOptions curve;
   _DownloadOptionInRange(error, element, VORNOptionCenter::LAST_DATE, last);
@@ -1402,6 +1414,18 @@ void VORNInterpreter::_DownloadOptionFormat(int& error, DRUVXMLNode* element,
   const char* value = nullptr;
   _DownloadOptionInRange(error, element, VORNOptionCenter::OUTPUT_FORMAT, value);
   format = error == 0 ? value : nullptr;
+}
+
+// The method stays the handle's until a command names another: every
+// command that quantifies names one, the default when none is given.
+void VORNInterpreter::_DownloadOptionProbabilityMethod(int& error, DRUVXMLNode* element,
+                                                       VORNHandle* handle) {
+  const char* name = nullptr;
+  _DownloadOptionInRange(error, element, VORNOptionCenter::PROBABILITY_METHOD, name);
+  if (error != 0) return;
+  int method = VORNHandle::FindProbabilityMethod(name);
+  assert(method >= 0);  // the option's words are the methods' names
+  handle->UseProbabilityMethod(static_cast<VORNHandle::ProbabilityMethod>(method));
 }
 
 void VORNInterpreter::_DownloadOptionCutoff(int& error, DRUVXMLNode* element,

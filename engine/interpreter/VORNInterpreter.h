@@ -394,6 +394,10 @@ class VORNInterpreter {
   // "open-psa", "excel" or "varlo"; null after "Unknown format %s", and when
   // error is set already.
   void _DownloadOptionFormat(int& error, DRUVXMLNode* element, const char*& format);
+  // The method named by "probability-method" becomes the handle's
+  // (VORNHandle::UseProbabilityMethod); a word that names none is refused
+  // with the option's message, the handle left as it was.
+  void _DownloadOptionProbabilityMethod(int& error, DRUVXMLNode* element, VORNHandle* handle);
   // A new cutoff owned by the caller, also after a reading error.
   void _DownloadOptionCutoff(int& error, DRUVXMLNode* element, VORNCutoff*& cutoff);
   // The event named by "top-event"; without a name, the one event that no

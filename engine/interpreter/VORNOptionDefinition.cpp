@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/interpreter/VORNOptionCenter.h"
+#include "engine/quantification/VORNHandle.h"
 #include "support/core/DRUVRawString.h"
 #include "support/statistics/DRUVMeasure.h"
 
@@ -49,6 +50,10 @@ constexpr VORNOptionDefinition kOptions[] = {
                  "cutsets of more events than this are not followed")
         .Within(0, INT_MAX, "The maximum order cannot be negative: %s\n",
                 Argument::TEXT_OR_VALUE),
+    // Quantification. The admitted words are the handle's methods.
+    Row::String(VORNOptionCenter::PROBABILITY_METHOD, "rare-event",
+                "how the compute commands get the top-event probability from the cutsets")
+        .OneOf(VORNHandle::PROBABILITY_METHOD_NAMES, "Unknown probability method %s\n"),
     // Output.
     Row::String(VORNOptionCenter::OUTPUT_FORMAT, "open-psa", "the form of an exported system")
         .OneOf(kFormats, "Unknown format %s\n"),

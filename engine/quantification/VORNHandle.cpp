@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 #include "engine/mcs/VORNMCSBasicEvent.h"
 #include "engine/mcs/VORNMCSManager.h"
@@ -11,6 +12,7 @@
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
 #include "engine/quantification/VORNImportanceAnalysis.h"
+#include "engine/quantification/VORNMCUBEvaluator.h"
 #include "engine/quantification/VORNProbabilityAnalysis.h"
 #include "engine/quantification/VORNRareEventEvaluator.h"
 #include "engine/quantification/VORNUncertaintyAnalysis.h"
@@ -54,6 +56,7 @@ VORNHandle::~VORNHandle() {
   delete uncertainty_;
   delete importance_;
   delete probability_;
+  delete mcub_;
   delete rareEvent_;
   delete parameters_;
   delete basicEvents_;
@@ -80,6 +83,30 @@ void VORNHandle::UseEvaluator(VORNTopEventEvaluator* evaluator) {
   probability_->SetEvaluator(evaluator_);
   importance_->SetEvaluator(evaluator_);
   curves_->SetEvaluator(evaluator_);
+}
+
+int VORNHandle::FindProbabilityMethod(const char* name) {
+  for (int i = 0; PROBABILITY_METHOD_NAMES[i] != nullptr; ++i) {
+    if (DRUVRawString::IsEqual(name, PROBABILITY_METHOD_NAMES[i])) return i;
+  }
+  return -1;
+}
+
+// Each method has its name, and only its name ends the list.
+static_assert(std::size(VORNHandle::PROBABILITY_METHOD_NAMES) == VORNHandle::MCUB + 2,
+              "one name per probability method");
+
+void VORNHandle::UseProbabilityMethod(ProbabilityMethod method) {
+  switch (method) {
+    case RARE_EVENT:
+      UseEvaluator(nullptr);
+      return;
+    case MCUB:
+      if (mcub_ == nullptr && GetMCSSet() != nullptr) mcub_ = new VORNMCUBEvaluator(mcsSet_);
+      UseEvaluator(mcub_);
+      return;
+  }
+  assert(false && "a method without evaluator");
 }
 
 void VORNHandle::Delete(void* item) { delete static_cast<VORNHandle*>(item); }
@@ -336,9 +363,13 @@ int VORNHandle::GetNumberOfOccurrencesOfBasicEvent(const VORNEvent* event) const
   return record != nullptr ? record->GetNumberOfOccurrences() : 0;
 }
 
+// A listed event's factors are the analysis' own, from its conditional
+// probabilities; an unlisted one's follow from its stored figures.
 double VORNHandle::GetConditionalProbabilityOfBasicEvent(const VORNEvent* event,
                                                          bool value) const {
-  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  int row = importance_->FindBasicEvent(event);
+  if (row >= 0) return importance_->GetConditionalProbabilityOfBasicEvent(row, value);
+  Figures f = FiguresOf(importance_, event, row);
   return VORNImportanceAnalysis::ComputeConditionalProbability(f.P, f.p, f.M, value);
 }
 
@@ -348,21 +379,29 @@ double VORNHandle::GetCriticalImportanceFactorOfBasicEvent(const VORNEvent* even
 }
 
 double VORNHandle::GetDiagnosisImportanceFactorOfBasicEvent(const VORNEvent* event) const {
-  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  int row = importance_->FindBasicEvent(event);
+  if (row >= 0) return importance_->GetDiagnosisImportanceFactorOfBasicEvent(row);
+  Figures f = FiguresOf(importance_, event, row);
   return VORNImportanceAnalysis::ComputeDiagnosisImportanceFactor(f.P, f.p, f.M);
 }
 
 double VORNHandle::GetRiskAchievementWorthOfBasicEvent(const VORNEvent* event) const {
-  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  int row = importance_->FindBasicEvent(event);
+  if (row >= 0) return importance_->GetRiskAchievementWorthOfBasicEvent(row);
+  Figures f = FiguresOf(importance_, event, row);
   return VORNImportanceAnalysis::ComputeRiskAchievementWorth(f.P, f.p, f.M);
 }
 
 double VORNHandle::GetRiskReductionWorthOfBasicEvent(const VORNEvent* event) const {
-  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  int row = importance_->FindBasicEvent(event);
+  if (row >= 0) return importance_->GetRiskReductionWorthOfBasicEvent(row);
+  Figures f = FiguresOf(importance_, event, row);
   return VORNImportanceAnalysis::ComputeRiskReductionWorth(f.P, f.p, f.M);
 }
 
 double VORNHandle::GetFusselVeselyImportanceFactorOfBasicEvent(const VORNEvent* event) const {
-  Figures f = FiguresOf(importance_, event, importance_->FindBasicEvent(event));
+  int row = importance_->FindBasicEvent(event);
+  if (row >= 0) return importance_->GetFussellVeselyImportanceFactorOfBasicEvent(row);
+  Figures f = FiguresOf(importance_, event, row);
   return VORNImportanceAnalysis::ComputeFussellVeselyImportanceFactor(f.P, f.p, f.M);
 }

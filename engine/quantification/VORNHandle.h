@@ -20,9 +20,12 @@
 // holding its own figures: probability (VORNProbabilityAnalysis),
 // importance factors (VORNImportanceAnalysis), Monte Carlo sampling
 // (VORNUncertaintyAnalysis) and time curves (VORNCurveAnalysis). They all
-// ask one evaluator of the top-event probability (VORNTopEventEvaluator);
-// a minimal-cutset handle's is the rare-event sum of its cutsets
-// (VORNRareEventEvaluator), a system handle has none and quantifies to 0.
+// ask one evaluator of the top-event probability (VORNTopEventEvaluator),
+// that of the method of quantification in use: a minimal-cutset handle's is
+// by default the rare-event sum of its cutsets (VORNRareEventEvaluator), or
+// the min-cut upper bound (VORNMCUBEvaluator); the handle owns the
+// evaluator of each method it was asked for. A system handle has none and
+// quantifies to 0.
 // The quantification operations below are the analyses' computations. They
 // also store their results on the model's events: the top-event
 // probability (and failure intensity) on the top event, each basic event's
@@ -53,6 +56,7 @@ class VORNTopEventEvaluator;
 class VORNUncertaintyAnalysis;
 class VORNEvent;
 class VORNMCSSet;
+class VORNMCUBEvaluator;
 class VORNSystem;
 
 class VORNHandle final : public VORNMCSResult {
@@ -111,13 +115,29 @@ class VORNHandle final : public VORNMCSResult {
   VORNImportanceAnalysis* GetImportanceAnalysis() const { return importance_; }
   VORNUncertaintyAnalysis* GetUncertaintyAnalysis() const { return uncertainty_; }
   VORNCurveAnalysis* GetCurveAnalysis() const { return curves_; }
-  // The evaluator the analyses ask. By default the handle's own: the
+  // The evaluator the analyses ask. By default the handle's own of the
   // rare-event sum of the cutsets, none for a system handle (or a
   // minimal-cutset handle without set). UseEvaluator hands every analysis
   // another method (not owned; it must outlive its use), null the handle's
-  // own again.
+  // rare-event sum again.
   VORNTopEventEvaluator* GetEvaluator() const { return evaluator_; }
   void UseEvaluator(VORNTopEventEvaluator* evaluator);
+
+  // ---- Methods of quantification -------------------------------------------------------------
+  // The methods by which the analyses compute the top-event probability from
+  // the cutsets, and their names in scripts, in the same order (the names
+  // end with null). The rare-event sum is the default.
+  enum ProbabilityMethod : int {
+    RARE_EVENT = 0,
+    MCUB = 1,
+  };
+  static constexpr const char* PROBABILITY_METHOD_NAMES[] = {"rare-event", "mcub", nullptr};
+  // The method of that name, or -1.
+  static int FindProbabilityMethod(const char* name);
+  // Every analysis asks the evaluator of the method from now on; the
+  // handle makes it at the first use and keeps it. Nothing changes for a
+  // handle without cutset set, which has no evaluator.
+  void UseProbabilityMethod(ProbabilityMethod method);
 
   // Raw-string order of the names (a missing name first).
   int CompareName(const char* name) const;
@@ -141,12 +161,13 @@ class VORNHandle final : public VORNMCSResult {
   // have no entry to write).
   void ComputeProbabilitiesOfBasicEvents(double t);
   // The probability analysis: the probabilities, then the top event's
-  // probability, the rare-event sum of the cutsets clamped to [0, 1]; 0 for
-  // a system handle.
+  // probability by the evaluator in use (by default the rare-event sum of
+  // the cutsets clamped to [0, 1]); 0 for a system handle.
   void ComputeTopEventProbability(double t);
   // The importance analysis: as ComputeTopEventProbability, then each basic
-  // event's marginal importance factor (0 for an event of no cutset). A
-  // system handle only stores 0 on the top event.
+  // event's marginal importance factor (0 for an event of no cutset) and
+  // conditional probabilities. A system handle only stores 0 on the top
+  // event.
   void ComputeImportanceFactorsOfBasicEvents(double t);
 
   // ---- Random deviates --------------------------------------------------------------------
@@ -201,7 +222,8 @@ class VORNHandle final : public VORNMCSResult {
   // top-event probability and the top event's unconditional failure
   // intensity w = the sum over the basic events of their marginal
   // importance factor times their intensity (the derivative of the
-  // rare-event sum along the intensities), both stored on the top event;
+  // evaluator's probability along the intensities), both stored on the top
+  // event;
   // the events' own importance factors are left as they are. A system
   // handle stores 0.
   void ComputeTopEventUnconditionalFailureIntensity(double t);
@@ -262,6 +284,7 @@ class VORNHandle final : public VORNMCSResult {
   std::vector<VORNStochasticVariable*> parameterArray_;
   std::vector<VORNEvent*> basicEventArray_;
   VORNRareEventEvaluator* rareEvent_ = nullptr;      // owned; null without cutset set
+  VORNMCUBEvaluator* mcub_ = nullptr;                // owned; made at its first use
   VORNTopEventEvaluator* evaluator_ = nullptr;       // the one in use: rareEvent_ or not owned
   VORNProbabilityAnalysis* probability_ = nullptr;   // owned
   VORNImportanceAnalysis* importance_ = nullptr;     // owned

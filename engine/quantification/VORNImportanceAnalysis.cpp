@@ -24,8 +24,10 @@ VORNImportanceAnalysis::~VORNImportanceAnalysis() {
 VORNEvent* VORNImportanceAnalysis::GetTopEvent() const { return handle_->GetTopEvent(); }
 
 // The numbers of occurrences belong to the cutsets, whatever the method:
-// they are read from the set's basic-event table, which the rare-event
-// evaluator has just rebuilt over the current tree.
+// they are read from the set's basic-event table, which the evaluator has
+// just rebuilt over the current tree. The conditional probabilities are the
+// evaluator's where it gives them, else those of a probability linear in
+// the event's (an event of no cutset, M = 0, reads P in both).
 void VORNImportanceAnalysis::Compute(double t) {
   missionTime_ = t;
   handle_->ComputeProbabilitiesOfBasicEvents(t);
@@ -34,23 +36,33 @@ void VORNImportanceAnalysis::Compute(double t) {
   rows_.reserve(events.size());
   rowOfEvent_.clear();
   VORNMCSSet* set = handle_->GetMCSSet();
-  if (evaluator_ == nullptr || set == nullptr) {
-    probability_ = 0;
-  } else {
-    probability_ = evaluator_->ComputeProbabilityAndMarginalImportanceFactors(factors_);
+  bool evaluated = evaluator_ != nullptr && set != nullptr;
+  if (evaluated) {
+    probability_ =
+        evaluator_->ComputeProbabilityAndConditionalProbabilities(factors_, ifTrue_, ifFalse_);
     set->CreateBasicEventTable();
+  } else {
+    probability_ = 0;
   }
   handle_->GetTopEvent()->SetProbability(probability_);
   for (VORNEvent* event : events) {
-    Row row = {event, event->GetProbability(), 0, 0};
-    if (evaluator_ != nullptr && set != nullptr) {
-      int index = event->GetMCSIndex();
+    Row row = {event, event->GetProbability(), 0, 0, 0, 0};
+    int index = event->GetMCSIndex();
+    if (evaluated) {
       if (index >= 0 && static_cast<size_t>(index) < factors_.size()) {
         row.m = factors_[static_cast<size_t>(index)];
       }
       VORNMCSBasicEvent* record = set->GetBasicEvent(index);
       if (record != nullptr) row.occurrences = record->GetNumberOfOccurrences();
       event->SetMarginalImportanceFactor(row.m);
+    }
+    if (evaluated && index >= 0 && static_cast<size_t>(index) < ifTrue_.size() &&
+        static_cast<size_t>(index) < ifFalse_.size()) {
+      row.ifTrue = ifTrue_[static_cast<size_t>(index)];
+      row.ifFalse = ifFalse_[static_cast<size_t>(index)];
+    } else {
+      row.ifTrue = ComputeConditionalProbability(probability_, row.p, row.m, true);
+      row.ifFalse = ComputeConditionalProbability(probability_, row.p, row.m, false);
     }
     rowOfEvent_.emplace(event, static_cast<int>(rows_.size()));
     rows_.push_back(row);
@@ -64,7 +76,7 @@ int VORNImportanceAnalysis::FindBasicEvent(const VORNEvent* event) const {
 
 double VORNImportanceAnalysis::GetConditionalProbabilityOfBasicEvent(int i, bool value) const {
   const Row& row = rows_[static_cast<size_t>(i)];
-  return ComputeConditionalProbability(probability_, row.p, row.m, value);
+  return value ? row.ifTrue : row.ifFalse;
 }
 
 double VORNImportanceAnalysis::GetCriticalImportanceFactorOfBasicEvent(int i) const {
@@ -74,32 +86,26 @@ double VORNImportanceAnalysis::GetCriticalImportanceFactorOfBasicEvent(int i) co
 
 double VORNImportanceAnalysis::GetDiagnosisImportanceFactorOfBasicEvent(int i) const {
   const Row& row = rows_[static_cast<size_t>(i)];
-  return ComputeDiagnosisImportanceFactor(probability_, row.p, row.m);
+  return DiagnosisImportanceFactor(probability_, row.p, row.ifTrue);
 }
 
 double VORNImportanceAnalysis::GetRiskAchievementWorthOfBasicEvent(int i) const {
-  const Row& row = rows_[static_cast<size_t>(i)];
-  return ComputeRiskAchievementWorth(probability_, row.p, row.m);
+  return RiskAchievementWorth(probability_, rows_[static_cast<size_t>(i)].ifTrue);
 }
 
 double VORNImportanceAnalysis::GetRiskReductionWorthOfBasicEvent(int i) const {
-  const Row& row = rows_[static_cast<size_t>(i)];
-  return ComputeRiskReductionWorth(probability_, row.p, row.m);
+  return RiskReductionWorth(probability_, rows_[static_cast<size_t>(i)].ifFalse);
 }
 
 double VORNImportanceAnalysis::GetFussellVeselyImportanceFactorOfBasicEvent(int i) const {
-  const Row& row = rows_[static_cast<size_t>(i)];
-  return ComputeFussellVeselyImportanceFactor(probability_, row.p, row.m);
+  return FussellVeselyImportanceFactor(probability_, rows_[static_cast<size_t>(i)].ifFalse);
 }
 
 // ---- The factors ---------------------------------------------------------------------------
 
-// The top-event probability is linear in each event's probability, the
-// others fixed: P = Pr|0 + p * (Pr|1 - Pr|0) and M = Pr|1 - Pr|0, so both
-// conditionals follow from P, p and M.
 double VORNImportanceAnalysis::ComputeConditionalProbability(double P, double p, double M,
                                                              bool value) {
-  return value ? P - p * M + M : P - p * M;
+  return VORNTopEventEvaluator::DeriveConditionalProbability(P, p, M, value);
 }
 
 double VORNImportanceAnalysis::ComputeCriticalImportanceFactor(double P, double p, double M) {
@@ -108,24 +114,39 @@ double VORNImportanceAnalysis::ComputeCriticalImportanceFactor(double P, double 
 }
 
 double VORNImportanceAnalysis::ComputeDiagnosisImportanceFactor(double P, double p, double M) {
-  if (P == 0) return 0;
-  return p * ComputeConditionalProbability(P, p, M, true) / P;
+  return DiagnosisImportanceFactor(P, p, ComputeConditionalProbability(P, p, M, true));
 }
 
 double VORNImportanceAnalysis::ComputeRiskAchievementWorth(double P, double p, double M) {
-  if (P == 0) return 0;
-  return ComputeConditionalProbability(P, p, M, true) / P;
+  return RiskAchievementWorth(P, ComputeConditionalProbability(P, p, M, true));
 }
 
 double VORNImportanceAnalysis::ComputeRiskReductionWorth(double P, double p, double M) {
-  double conditional = ComputeConditionalProbability(P, p, M, false);
-  if (conditional == 0) return 0;
-  return P / conditional;
+  return RiskReductionWorth(P, ComputeConditionalProbability(P, p, M, false));
+}
+
+double VORNImportanceAnalysis::ComputeFussellVeselyImportanceFactor(double P, double p,
+                                                                   double M) {
+  return FussellVeselyImportanceFactor(P, ComputeConditionalProbability(P, p, M, false));
+}
+
+double VORNImportanceAnalysis::DiagnosisImportanceFactor(double P, double p, double ifTrue) {
+  if (P == 0) return 0;
+  return p * ifTrue / P;
+}
+
+double VORNImportanceAnalysis::RiskAchievementWorth(double P, double ifTrue) {
+  if (P == 0) return 0;
+  return ifTrue / P;
+}
+
+double VORNImportanceAnalysis::RiskReductionWorth(double P, double ifFalse) {
+  if (ifFalse == 0) return 0;
+  return P / ifFalse;
 }
 
 // The share of the top-event probability lost when the event cannot occur.
-double VORNImportanceAnalysis::ComputeFussellVeselyImportanceFactor(double P, double p,
-                                                                   double M) {
+double VORNImportanceAnalysis::FussellVeselyImportanceFactor(double P, double ifFalse) {
   if (P == 0) return 0;
-  return (P - ComputeConditionalProbability(P, p, M, false)) / P;
+  return (P - ifFalse) / P;
 }

@@ -3,13 +3,18 @@
 // analysis holds the top-event probability P and, for each basic event of
 // the handle's list (in its order), the event's probability p, its marginal
 // importance factor M (the derivative of P with respect to p, 0 for an
-// event of no cutset) and its number of occurrences in the cutsets. Every
-// other factor derives from these three figures:
-//   Pr|1 = P - p*M + M,  Pr|0 = P - p*M,
+// event of no cutset), its conditional probabilities Pr|1 and Pr|0 (P with
+// the event certain, and impossible) and its number of occurrences in the
+// cutsets. The evaluator gives P, M and the conditional probabilities; a
+// method whose probability is linear in each event's (the rare-event sum)
+// leaves the latter to the linear form
+//   Pr|1 = P - p*M + M,  Pr|0 = P - p*M.
+// Every other factor derives from these figures:
 //   CIF = p*M / P,  DIF = p*Pr|1 / P,  RAW = Pr|1 / P,  FV = (P - Pr|0) / P
 //   (each 0 when P is 0),  RRW = P / Pr|0 (0 when Pr|0 is 0).
 // The guards compare with exact zero. The static forms compute a factor
-// from given figures, for events the analysis does not list.
+// from given figures, for events the analysis does not list: from P, p and
+// M by the linear form, or from the conditional probabilities.
 //
 // A computation also stores P on the top event and each M on its basic
 // event (VORNEvent::GetMarginalImportanceFactor), where the model's readers
@@ -68,13 +73,18 @@ class VORNImportanceAnalysis {
   double GetRiskReductionWorthOfBasicEvent(int i) const;
   double GetFussellVeselyImportanceFactorOfBasicEvent(int i) const;
 
-  // ---- The factors from P, p and M --------------------------------------------------------
+  // ---- The factors from P, p and M, by the linear form ----------------------------------------
   static double ComputeConditionalProbability(double P, double p, double M, bool value);
   static double ComputeCriticalImportanceFactor(double P, double p, double M);
   static double ComputeDiagnosisImportanceFactor(double P, double p, double M);
   static double ComputeRiskAchievementWorth(double P, double p, double M);
   static double ComputeRiskReductionWorth(double P, double p, double M);
   static double ComputeFussellVeselyImportanceFactor(double P, double p, double M);
+  // ---- The factors from P, p and the conditional probabilities ------------------------------
+  static double DiagnosisImportanceFactor(double P, double p, double ifTrue);
+  static double RiskAchievementWorth(double P, double ifTrue);
+  static double RiskReductionWorth(double P, double ifFalse);
+  static double FussellVeselyImportanceFactor(double P, double ifFalse);
 
  private:
   struct Row {
@@ -82,6 +92,8 @@ class VORNImportanceAnalysis {
     double p;
     double m;
     int occurrences;
+    double ifTrue;   // Pr|1
+    double ifFalse;  // Pr|0
   };
 
   VORNHandle* handle_ = nullptr;                 // not owned
@@ -90,5 +102,9 @@ class VORNImportanceAnalysis {
   double probability_ = 0;
   std::vector<Row> rows_;
   std::unordered_map<const VORNEvent*, int> rowOfEvent_;
-  std::vector<double> factors_;  // by MCS index, from the evaluator
+  // By MCS index, from the evaluator: the marginal importance factors and
+  // the conditional probabilities (empty for a linear method).
+  std::vector<double> factors_;
+  std::vector<double> ifTrue_;
+  std::vector<double> ifFalse_;
 };

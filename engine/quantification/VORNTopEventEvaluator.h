@@ -46,4 +46,25 @@ class VORNTopEventEvaluator {
   // the derivative is the top event's unconditional failure intensity.
   // rates covers the manager's entries, 0 to the highest index.
   virtual double ComputeProbabilityAndDerivative(const double* rates, double& derivative) = 0;
+  // The same as ComputeProbabilityAndMarginalImportanceFactors, and the
+  // conditional probabilities of the leaves: ifTrue[i] and ifFalse[i], the
+  // top-event probability with the leaf of MCS index i certain and
+  // impossible, the other leaves as they are. A leaf beyond the end of the
+  // two vectors has none of the method's own: the method's probability is
+  // linear in that leaf's, and its conditional probabilities follow from P,
+  // p and M (DeriveConditionalProbability). The default is that form for
+  // every leaf: it returns both vectors empty. Numbers of occurrences are
+  // not the evaluator's: an evaluator over a cutset set leaves the set's
+  // basic-event table built over the current tree, where they are read.
+  virtual double ComputeProbabilityAndConditionalProbabilities(std::vector<double>& factors,
+                                                               std::vector<double>& ifTrue,
+                                                               std::vector<double>& ifFalse);
+
+  // The conditional probability (value true: Pr|1, false: Pr|0) of a leaf of
+  // probability p and marginal importance factor M, for a top-event
+  // probability P that is linear in p: P = Pr|0 + p (Pr|1 - Pr|0) and
+  // M = Pr|1 - Pr|0, so Pr|1 = P - p M + M and Pr|0 = P - p M.
+  static double DeriveConditionalProbability(double P, double p, double M, bool value) {
+    return value ? P - p * M + M : P - p * M;
+  }
 };

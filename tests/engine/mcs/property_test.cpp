@@ -343,6 +343,74 @@ TEST_F(PropertyTest, StoredCutsetsAreTheMinimalCutsetsOfTheTruthTable) {
   }
 }
 
+// The min-cut upper bound of the oracle's cutsets, without cutoff: never
+// below the exact probability of the tree (summed over its truth table) nor
+// above the rare-event sum; with negations too, since a cutset holds only
+// the events that must occur, so that the union of the cutsets covers the
+// top event and each cutset is an event that only grows with its events.
+// Each event's marginal importance factor and conditional probabilities are
+// those of 1 - prod_C (1 - P(C)) by its closed forms: the derivative
+// sum_{C holding e} Q_e(C) prod_{C' != C} (1 - P(C')), and the bound with
+// p(e) set to 1 and to 0.
+TEST_F(PropertyTest, MinCutUpperBoundLiesBetweenTheExactProbabilityAndTheSum) {
+  std::mt19937 rng(17122027);
+  const int trees = 400;
+  for (int t = 0; t < trees; ++t) {
+    bool negations = t % 3 == 2;
+    RandomTree tree = Generate(rng, t % 4 == 1, negations);
+    std::vector<unsigned> oracle = MinimalCutsets(tree);
+    bool modules = t % 2 == 1;
+    std::string context = "tree " + std::to_string(t) + Describe(tree) + '\n';
+    double exact = 0;
+    for (unsigned mask = 0; mask < (1u << tree.basics); ++mask) {
+      if (!Evaluate(tree, mask)) continue;
+      double product = 1;
+      for (int e = 0; e < tree.basics; ++e) product *= (mask >> e) & 1 ? tree.p[e] : 1 - tree.p[e];
+      exact += product;
+    }
+    double sum = 0;
+    for (unsigned mask : oracle) sum += Product(tree, mask);
+    // The bound with p(e) replaced by x (e = -1: none replaced).
+    auto bound = [&](int e, double x) {
+      double survival = 1;
+      for (unsigned mask : oracle) {
+        double p = Product(tree, mask, e) * (e >= 0 && ((mask >> e) & 1) ? x : 1);
+        survival *= 1 - p;
+      }
+      return 1 - survival;
+    };
+
+    Close();
+    Open();
+    VORNEvent* top = Build(tree, modules);
+    ComputeCutsets(top, Cutoff(), modules);
+    VORNHandle* handle = top->GetHandle("MCS");
+    handle->UseProbabilityMethod(VORNHandle::MCUB);
+    handle->ComputeImportanceFactorsOfBasicEvents(0);
+    double P = top->GetProbability();
+    EXPECT_NEAR(P, bound(-1, 0), 1e-12) << context;
+    EXPECT_LE(exact, P + 1e-12) << context;
+    EXPECT_LE(P, sum + 1e-12) << context;
+    for (VORNEvent* event : handle->GetBasicEventArray()) {
+      int e = std::stoi(event->GetName() + 1);
+      double factor = 0;
+      for (unsigned mask : oracle) {
+        if (!((mask >> e) & 1)) continue;
+        double others = 1;
+        for (unsigned other : oracle) others *= other == mask ? 1 : 1 - Product(tree, other);
+        factor += Product(tree, mask, e) * others;
+      }
+      std::string what = context + " " + event->GetName();
+      EXPECT_NEAR(handle->GetMarginalImportanceFactorOfBasicEvent(event), factor, 1e-12) << what;
+      EXPECT_NEAR(handle->GetConditionalProbabilityOfBasicEvent(event, true), bound(e, 1), 1e-12)
+          << what;
+      EXPECT_NEAR(handle->GetConditionalProbabilityOfBasicEvent(event, false), bound(e, 0), 1e-12)
+          << what;
+    }
+    if (HasFailure()) return;
+  }
+}
+
 // With negated events and gates, every input made true (by propagation,
 // by a choice or by its alternative) passes the cutoff: orders 0 and 1 and
 // a random one, and minimum probabilities placed exactly on a cutset's
