@@ -1400,7 +1400,13 @@ void VORNInterpreter::_CheckOptionRange(int& error, DRUVXMLNode* element, const 
   if (option->type == VORNOptionDefinition::STRING) {
     if (option->Admits(word)) return;
     error = 1;
-    RaiseError(option->refusal, word, element);
+    // A word option that set left without value has no word for the
+    // refusal to show; the command must still say why it stops.
+    if (word == nullptr) {
+      RaiseError("Option %s has no value\n", name, element);
+    } else {
+      RaiseError(option->refusal, word, element);
+    }
     return;
   }
   if (option->Admits(number)) return;

@@ -33,8 +33,8 @@ struct VORNOptionDefinition {
   enum class Argument : int {
     // The text as the script wrote it on the command's element, else (a
     // value from the option center) the value: an integer with "%d", a
-    // real with "%g", a string as it is (a missing string shows nothing:
-    // the message is then not written, the refusal stands).
+    // real with "%g", a string as it is (a missing string, which no word
+    // admits, is refused with "Option NAME has no value" instead).
     TEXT_OR_VALUE,
     // The text as written, else the option's name.
     TEXT_OR_NAME,

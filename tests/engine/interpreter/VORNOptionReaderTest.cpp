@@ -262,6 +262,9 @@ TEST_F(VORNOptionReaderTest, ARangedOptionIsRefusedWhereverItsValueComesFrom) {
       {"<option name=\"last-date\" value=\"1e400\"/>", "<c/>", "last-date",
        "A finite number was expected: last-date"},
       {"<option name=\"format\" value=\"pdf\"/>", "<c/>", "format", "Unknown format pdf"},
+      // A word option set to nothing has no word to show: the message
+      // says so, rather than the command failing without one.
+      {"<option name=\"format\"/>", "<c/>", "format", "Option format has no value"},
   };
   for (const RangeCase& c : cases) {
     delete interpreter_;
