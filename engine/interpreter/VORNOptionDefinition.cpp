@@ -200,8 +200,13 @@ constexpr bool DefaultsLieInTheirRanges() {
         if (!(row.minimum <= row.realDefault && row.realDefault <= row.maximum)) return false;
         break;
       case Row::STRING: {
+        // A word row always has its words (OneOf). Its list is not compared
+        // with null here: the address of a list declared in another header
+        // is no constant for the compiler of the sanitizer builds, which
+        // keep every null test; reading a missing list fails the build
+        // all the same.
         bool admitted = false;
-        for (const char* const* word = row.words; word != nullptr && *word != nullptr; ++word) {
+        for (const char* const* word = row.words; *word != nullptr; ++word) {
           admitted = admitted || SameText(*word, row.stringDefault);
         }
         if (!admitted) return false;
