@@ -83,8 +83,6 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
   int best = -1;
   std::uint32_t bestSize = 0;
   std::uint32_t bestArena = 0;
-  bool lastIsBest = false;
-  Edge root = VORNBDDManager::ZERO;
   std::uint32_t reached = 0;
   const int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {
       VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::GATES_FIRST, VORNBDDOrder::DEPTH_FIRST,
@@ -102,7 +100,6 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
       Edge edge = _BuildDiagram(system, orderInputs_);
       if (manager_->IsOverflowed()) {
         reached = std::max(reached, manager_->GetNumberOfNodes());
-        lastIsBest = false;
         if (best < 0 && trial < budget_) {
           // Under a larger budget, the build goes on from what it made.
           trial = trial > budget_ / 8 ? budget_ : trial * 8;
@@ -112,13 +109,15 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
         break;
       }
       std::uint32_t size = manager_->CountNodes(edge);
-      lastIsBest = best < 0 || size < bestSize;
-      if (lastIsBest) {
+      if (best < 0 || size < bestSize) {
         best = kind;
         bestSize = size;
         bestArena = manager_->GetNumberOfNodes();
         bestInputs_ = orderInputs_;
-        root = edge;
+        // Copied now: the next order's trial clears the manager, and
+        // building this diagram again would cost as much as the trial did.
+        bestRoot_ = _CopyDiagram(edge);
+        assert(bestNodes_.size() == size);
       }
       break;
     }
@@ -129,28 +128,25 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     error = 1;
     return -1;
   }
-  if (!lastIsBest) {
-    // The same build again: it makes the same nodes (every node an
-    // operation makes belongs to its result), so the whole budget is only
-    // a guard.
-    manager_->Clear();
-    manager_->SetBudget(budget_);
-    root = _BuildDiagram(system, bestInputs_);
-    assert(!manager_->IsOverflowed() && manager_->GetNumberOfNodes() == bestArena);
-  }
-
-  // The inputs by level, then the reachable nodes in post-order, numbered
-  // through their marks (local number + 1).
   inputs_.clear();
   for (VORNVariable* variable : bestInputs_) {
     int number = moduleNumbers[variable->GetNumber()];
     inputs_.push_back(number >= 0 ? -number - 1 : evaluator->AddLeaf(variable->GetEvent()));
   }
-  std::vector<VORNBDDEvaluator::Node> nodes;
-  nodes.reserve(bestSize);
-  nodes.push_back(VORNBDDEvaluator::Node{0, 0, 0});
+  int number = evaluator->AddModule(event, inputs_, bestNodes_, bestRoot_, best, bestArena);
+  manager_->Clear();
+  return number;
+}
+
+// The nodes reachable from the root in post-order, high branch first, into
+// bestNodes_ (the terminal first), numbered through the marks (local number
+// + 1). The numbering depends on the diagram alone, not on where its nodes
+// sit in the arena.
+std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root) {
+  bestNodes_.clear();
+  bestNodes_.push_back(VORNBDDEvaluator::Node{0, 0, 0});
   manager_->SetMark(0, 1);
-  auto local = [&](Edge edge) {
+  auto local = [this](Edge edge) {
     return ((manager_->GetNode(VORNBDDManager::IndexOf(edge)).mark - 1) << 1) | (edge & 1u);
   };
   stack_.clear();
@@ -167,15 +163,15 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     } else if (manager_->GetNode(low).mark == 0) {
       stack_.push_back(low);
     } else {
-      nodes.push_back(VORNBDDEvaluator::Node{node.level, local(node.high), local(node.low)});
-      manager_->SetMark(index, static_cast<std::uint32_t>(nodes.size()));
+      bestNodes_.push_back(VORNBDDEvaluator::Node{node.level, local(node.high), local(node.low)});
+      manager_->SetMark(index, static_cast<std::uint32_t>(bestNodes_.size()));
       stack_.pop_back();
     }
   }
-  assert(nodes.size() == bestSize);
-  int number = evaluator->AddModule(event, inputs_, nodes, local(root), best, bestArena);
-  manager_->Clear();
-  return number;
+  std::uint32_t result = local(root);
+  // The marks back to 0 for the walks that follow on this arena.
+  for (std::uint32_t i = 0; i < manager_->GetNumberOfNodes(); ++i) manager_->SetMark(i, 0);
+  return result;
 }
 
 Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order) {

@@ -23,9 +23,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/bdd/VORNBDDEvaluator.h"
 #include "engine/bdd/VORNBDDManager.h"
 
-class VORNBDDEvaluator;
 class VORNBDDOrder;
 class VORNEquation;
 class VORNEvent;
@@ -78,6 +78,9 @@ class VORNBDDBuilder {
   // The diagram of the system's top variable under the order (levels by
   // position); ZERO with the manager overflowed when the budget is passed.
   VORNBDDManager::Edge _BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order);
+  // Copies the diagram of the root into bestNodes_ and returns the root's
+  // local edge there.
+  std::uint32_t _CopyDiagram(VORNBDDManager::Edge root);
   VORNBDDManager::Edge _BuildEquation(VORNEquation* equation);
   VORNBDDManager::Edge _Threshold(int k);
 
@@ -94,6 +97,8 @@ class VORNBDDBuilder {
   std::vector<VORNBDDManager::Edge> memo_;      // threshold table, (n + 1) x (k + 1)
   std::vector<VORNVariable*> orderInputs_;
   std::vector<VORNVariable*> bestInputs_;
+  std::vector<VORNBDDEvaluator::Node> bestNodes_;  // the smallest diagram so far, in post-order
+  std::uint32_t bestRoot_ = 0;                      // its root, a local edge
   std::vector<int> inputs_;
   std::vector<std::uint32_t> stack_;
 };
