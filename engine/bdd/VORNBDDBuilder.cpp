@@ -75,14 +75,15 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
 
   // The shared-first order, which gives the smallest diagrams on most
   // trees, goes first under a budget that grows eightfold up to the whole
-  // budget. The other orders then only get a quarter of the nodes it used
+  // budget. The other orders then only get a quarter of the nodes it made
   // (all of them for a small diagram): building is what costs, and an
   // order that needs as many nodes to build is most unlikely to end much
   // smaller. Among those that fit, the smallest diagram is kept. When the
   // first order does not fit at all, the others get the whole budget.
   int best = -1;
   std::uint32_t bestSize = 0;
-  std::uint32_t bestArena = 0;
+  std::uint32_t bestWork = 0;  // the nodes its build made
+  std::uint32_t bestPeak = 0;   // the most its arena held
   std::uint32_t reached = 0;
   const int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {
       VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::GATES_FIRST, VORNBDDOrder::DEPTH_FIRST,
@@ -92,14 +93,14 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     if ((kinds_ & (1u << kind)) == 0) continue;
     order_->Compute(system, kind, orderInputs_);
     std::uint32_t trial = first ? std::min(TRIAL_BUDGET, budget_) : budget_;
-    if (best >= 0) trial = bestArena <= kSmallDiagram ? bestArena : bestArena / 4;
+    if (best >= 0) trial = bestWork <= kSmallDiagram ? bestWork : bestWork / 4;
     first = false;
     manager_->Clear();
     for (;;) {
       manager_->SetBudget(trial);
       Edge edge = _BuildDiagram(system, orderInputs_);
       if (manager_->IsOverflowed()) {
-        reached = std::max(reached, manager_->GetNumberOfNodes());
+        reached = std::max(reached, manager_->GetNumberOfNodesMadeSinceClear());
         if (best < 0 && trial < budget_) {
           // Under a larger budget, the build goes on from what it made.
           trial = trial > budget_ / 8 ? budget_ : trial * 8;
@@ -112,7 +113,8 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
       if (best < 0 || size < bestSize) {
         best = kind;
         bestSize = size;
-        bestArena = manager_->GetNumberOfNodes();
+        bestWork = manager_->GetNumberOfNodesMadeSinceClear();
+        bestPeak = manager_->GetPeakNodes();
         bestInputs_ = orderInputs_;
         // Copied now: the next order's trial clears the manager, and
         // building this diagram again would cost as much as the trial did.
@@ -133,7 +135,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     int number = moduleNumbers[variable->GetNumber()];
     inputs_.push_back(number >= 0 ? -number - 1 : evaluator->AddLeaf(variable->GetEvent()));
   }
-  int number = evaluator->AddModule(event, inputs_, bestNodes_, bestRoot_, best, bestArena);
+  int number = evaluator->AddModule(event, inputs_, bestNodes_, bestRoot_, best, bestPeak);
   manager_->Clear();
   return number;
 }
@@ -174,19 +176,75 @@ std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root) {
   return result;
 }
 
+// A gate's diagram is garbage once the last equation reading it is built,
+// and so is every intermediate result of a fold once the next step is made:
+// when the arena passes the threshold, between two steps of an equation or
+// after it, only the diagrams still to be read are kept (_Collect), and the
+// threshold becomes twice what is kept, so that the collections cost a
+// bounded share of the build.
 Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order) {
   edges_.assign(static_cast<std::size_t>(system->GetNumberOfVariables()), VORNBDDManager::ZERO);
   for (std::size_t level = 0; level < order.size(); ++level) {
     edges_[order[level]->GetNumber()] = manager_->Variable(static_cast<std::uint32_t>(level));
   }
   int n = system->_CollectVariablesFromTop();
-  VORNVariable** post = system->_GetPostOrder();
-  for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
-    VORNEquation* equation = post[i]->GetDefinition();
-    if (equation != nullptr) edges_[post[i]->GetNumber()] = _BuildEquation(equation);
-  }
+  post_ = system->_GetPostOrder();
+  postSize_ = n;
   VORNVariable* top = system->GetTopVariable();
+  // The post-order position of the last equation reading each variable.
+  lastUse_.assign(static_cast<std::size_t>(system->GetNumberOfVariables()), -1);
+  for (int i = 0; i < n; ++i) {
+    VORNEquation* equation = post_[i]->GetDefinition();
+    if (equation == nullptr) continue;
+    for (int j = 0; j < equation->GetSize(); ++j) {
+      VORNVariable* variable = equation->GetFaninVariable(j);
+      if (variable != nullptr) lastUse_[variable->GetNumber()] = i;
+    }
+  }
+  if (top != nullptr) lastUse_[top->GetNumber()] = n;
+  literals_.clear();
+  memo_.clear();
+  threshold_ = std::max(collectionThreshold_, 2 * manager_->GetNumberOfNodes());
+  for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
+    VORNEquation* equation = post_[i]->GetDefinition();
+    if (equation == nullptr) continue;
+    position_ = i;
+    Edge edge = _BuildEquation(equation);
+    literals_.clear();
+    memo_.clear();
+    edges_[post_[i]->GetNumber()] = edge;
+    _CollectIfFull(nullptr);
+  }
   return top != nullptr ? edges_[top->GetNumber()] : VORNBDDManager::ZERO;
+}
+
+// The roots are the edges of the variables read after the equation being
+// built, its literals, the threshold table and the fold's partial result.
+// The literals hold the edges of the variables this equation reads last.
+void VORNBDDBuilder::_CollectIfFull(Edge* partial) {
+  if (manager_->GetNumberOfNodes() <= threshold_ || manager_->IsOverflowed()) return;
+  roots_.clear();
+  liveNumbers_.clear();
+  for (int j = 0; j < postSize_; ++j) {
+    int number = post_[j]->GetNumber();
+    if (lastUse_[number] > position_) {
+      roots_.push_back(edges_[number]);
+      liveNumbers_.push_back(number);
+    } else {
+      edges_[number] = VORNBDDManager::ZERO;  // read no more: its nodes may go
+    }
+  }
+  std::size_t variables = roots_.size();
+  roots_.insert(roots_.end(), literals_.begin(), literals_.end());
+  roots_.insert(roots_.end(), memo_.begin(), memo_.end());
+  if (partial != nullptr) roots_.push_back(*partial);
+  manager_->Collect(roots_);
+  const Edge* moved = roots_.data();
+  for (std::size_t j = 0; j < variables; ++j) edges_[liveNumbers_[j]] = *moved++;
+  for (Edge& literal : literals_) literal = *moved++;
+  for (Edge& entry : memo_) entry = *moved++;
+  if (partial != nullptr) *partial = *moved;
+  threshold_ = std::max(collectionThreshold_, 2 * manager_->GetNumberOfNodes());
 }
 
 // The literals are taken from the one whose diagram starts lowest to the
@@ -212,12 +270,18 @@ Edge VORNBDDBuilder::_BuildEquation(VORNEquation* equation) {
   });
   if (k == 1) {
     Edge result = VORNBDDManager::ZERO;
-    for (int i = size; i-- > 0;) result = manager_->Or(literals_[i], result);
+    for (int i = size; i-- > 0;) {
+      result = manager_->Or(literals_[i], result);
+      _CollectIfFull(&result);
+    }
     return result;
   }
   if (k == size) {
     Edge result = VORNBDDManager::ONE;
-    for (int i = size; i-- > 0;) result = manager_->And(literals_[i], result);
+    for (int i = size; i-- > 0;) {
+      result = manager_->And(literals_[i], result);
+      _CollectIfFull(&result);
+    }
     return result;
   }
   return _Threshold(k);
@@ -239,6 +303,7 @@ Edge VORNBDDBuilder::_Threshold(int k) {
       row[j] = j > n - i ? VORNBDDManager::ZERO : manager_->Ite(literals_[i], below[j - 1], below[j]);
     }
     std::swap(row, below);
+    _CollectIfFull(nullptr);
   }
   return below[k];
 }

@@ -45,8 +45,11 @@ void VORNBDDManager::_ResizeTables(std::uint32_t size) {
 void VORNBDDManager::Clear() {
   nodes_.clear();
   nodes_.push_back(Node{TERMINAL_LEVEL, ONE, ONE, 0});
+  clearedAt_ = made_;
+  ++made_;
   _ResizeTables(kFirstTableSize);
   overflowed_ = false;
+  peak_ = 0;
 }
 
 // Both tables double together: the unique table stays at most half full,
@@ -81,7 +84,7 @@ VORNBDDManager::Edge VORNBDDManager::MakeNode(std::uint32_t level, Edge high, Ed
     }
     slot = (slot + 1) & mask_;
   }
-  if (nodes_.size() >= budget_) {
+  if (made_ - clearedAt_ >= budget_) {
     overflowed_ = true;
     return ZERO;
   }
@@ -92,6 +95,7 @@ VORNBDDManager::Edge VORNBDDManager::MakeNode(std::uint32_t level, Edge high, Ed
     nodes_.reserve(std::min<std::size_t>(budget_, nodes_.capacity() * 4));
   }
   nodes_.push_back(Node{level, high, low, 0});
+  ++made_;
   unique_[slot] = index;
   if (nodes_.size() * 2 > mask_ + 1) _Grow();
   return MakeEdge(index, complemented);
@@ -182,6 +186,60 @@ VORNBDDManager::Edge VORNBDDManager::_And(Edge f, Edge g) {
   if (overflowed_) return ZERO;
   cache_[Hash(f, g, kAndTag) & cacheMask_] = CacheEntry{f, g, kAndTag, result};
   return result;
+}
+
+// Mark, then slide: a node's children precede it, so one pass in index
+// order finds its children already moved. The tables keep their size: the
+// arena grows back between collections.
+void VORNBDDManager::Collect(std::vector<Edge>& roots) {
+  ++collections_;
+  stack_.clear();
+  for (Edge root : roots) {
+    std::uint32_t index = IndexOf(root);
+    if (index != 0 && nodes_[index].mark == 0) {
+      nodes_[index].mark = 1;
+      stack_.push_back(index);
+    }
+  }
+  while (!stack_.empty()) {
+    std::uint32_t index = stack_.back();
+    stack_.pop_back();
+    for (Edge child : {nodes_[index].high, nodes_[index].low}) {
+      std::uint32_t c = IndexOf(child);
+      if (c != 0 && nodes_[c].mark == 0) {
+        nodes_[c].mark = 1;
+        stack_.push_back(c);
+      }
+    }
+  }
+  peak_ = GetPeakNodes();
+  auto size = static_cast<std::uint32_t>(nodes_.size());
+  // The new index of every old one (0 for a dropped node): a slot's mark
+  // cannot hold it, since the slot may already hold a moved node.
+  remap_.resize(size);
+  remap_[0] = 0;
+  auto moved = [this](Edge edge) { return MakeEdge(remap_[IndexOf(edge)], IsComplemented(edge)); };
+  std::fill(unique_.begin(), unique_.begin() + mask_ + 1, 0u);
+  std::uint32_t kept = 1;
+  for (std::uint32_t i = 1; i < size; ++i) {
+    if (nodes_[i].mark == 0) {
+      remap_[i] = 0;
+      continue;
+    }
+    const Node& old = nodes_[i];
+    assert(IndexOf(old.high) < i && IndexOf(old.low) < i);
+    Node node{old.level, moved(old.high), moved(old.low), 0};
+    nodes_[kept] = node;
+    remap_[i] = kept;
+    std::uint32_t slot = Hash(node.level, node.high, node.low) & mask_;
+    while (unique_[slot] != 0) slot = (slot + 1) & mask_;
+    unique_[slot] = kept;
+    ++kept;
+  }
+  for (Edge& root : roots) root = moved(root);
+  nodes_.resize(kept);
+  std::fill(cache_.begin(), cache_.begin() + cacheMask_ + 1,
+            CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
 }
 
 std::uint32_t VORNBDDManager::CountNodes(Edge f) {
