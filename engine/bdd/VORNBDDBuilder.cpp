@@ -16,6 +16,9 @@ namespace {
 // A diagram whose build used at most this many nodes is cheap to build
 // again: the other orders get as many.
 constexpr std::uint32_t kSmallDiagram = 1u << 16;
+// A trial is stopped when it made this many nodes more than the best build
+// had at the same equation: small differences early say little.
+constexpr std::uint32_t kProfileSlack = 1u << 12;
 }  // namespace
 
 VORNBDDBuilder::VORNBDDBuilder(std::uint32_t budget)
@@ -80,6 +83,11 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
   // order that needs as many nodes to build is most unlikely to end much
   // smaller. Among those that fit, the smallest diagram is kept. When the
   // first order does not fit at all, the others get the whole budget.
+  // Since every order builds the same equations in the same post-order, a
+  // trial is also stopped after an equation when it has made more nodes
+  // than the best build had at that point (past a small slack): an order
+  // that loses early seldom wins at the end, and most trials that cannot
+  // fit are stopped at a few thousand nodes instead of at their budget.
   int best = -1;
   std::uint32_t bestSize = 0;
   std::uint32_t bestWork = 0;  // the nodes its build made
@@ -96,9 +104,11 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     if (best >= 0) trial = bestWork <= kSmallDiagram ? bestWork : bestWork / 4;
     first = false;
     manager_->Clear();
+    profile_.assign(static_cast<std::size_t>(n), 0);
     for (;;) {
       manager_->SetBudget(trial);
-      Edge edge = _BuildDiagram(system, orderInputs_);
+      Edge edge = _BuildDiagram(system, orderInputs_, best >= 0);
+      if (stopped_) break;
       if (manager_->IsOverflowed()) {
         reached = std::max(reached, manager_->GetNumberOfNodesMadeSinceClear());
         if (best < 0 && trial < budget_) {
@@ -116,6 +126,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
         bestWork = manager_->GetNumberOfNodesMadeSinceClear();
         bestPeak = manager_->GetPeakNodes();
         bestInputs_ = orderInputs_;
+        bestProfile_.swap(profile_);
         // Copied now: the next order's trial clears the manager, and
         // building this diagram again would cost as much as the trial did.
         bestRoot_ = _CopyDiagram(edge);
@@ -182,7 +193,9 @@ std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root) {
 // after it, only the diagrams still to be read are kept (_Collect), and the
 // threshold becomes twice what is kept, so that the collections cost a
 // bounded share of the build.
-Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order) {
+Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order,
+                                   bool bounded) {
+  stopped_ = false;
   edges_.assign(static_cast<std::size_t>(system->GetNumberOfVariables()), VORNBDDManager::ZERO);
   for (std::size_t level = 0; level < order.size(); ++level) {
     edges_[order[level]->GetNumber()] = manager_->Variable(static_cast<std::uint32_t>(level));
@@ -205,6 +218,8 @@ Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVar
   literals_.clear();
   memo_.clear();
   threshold_ = std::max(collectionThreshold_, 2 * manager_->GetNumberOfNodes());
+  assert(profile_.size() == static_cast<std::size_t>(n));
+  assert(!bounded || bestProfile_.size() == profile_.size());
   for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
     VORNEquation* equation = post_[i]->GetDefinition();
     if (equation == nullptr) continue;
@@ -213,6 +228,14 @@ Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVar
     literals_.clear();
     memo_.clear();
     edges_[post_[i]->GetNumber()] = edge;
+    // A build resumed after an overflow finds again what the cut-short run
+    // made: the figure of the first run to pass the equation is kept, that
+    // of a build from nothing.
+    if (profile_[i] == 0) profile_[i] = manager_->GetNumberOfNodesMadeSinceClear();
+    if (bounded && profile_[i] > bestProfile_[i] + kProfileSlack) {
+      stopped_ = true;
+      return VORNBDDManager::ZERO;
+    }
     _CollectIfFull(nullptr);
   }
   return top != nullptr ? edges_[top->GetNumber()] : VORNBDDManager::ZERO;

@@ -88,7 +88,11 @@ class VORNBDDBuilder {
                    VORNBDDEvaluator* evaluator);
   // The diagram of the system's top variable under the order (levels by
   // position); ZERO with the manager overflowed when the budget is passed.
-  VORNBDDManager::Edge _BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order);
+  // Records in profile_ the nodes made after each equation; when bounded,
+  // stops (ZERO, stopped_ set) after the first equation where that passes
+  // the best build's profile by more than a small slack.
+  VORNBDDManager::Edge _BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order,
+                                     bool bounded);
   // Copies the diagram of the root into bestNodes_ and returns the root's
   // local edge there.
   std::uint32_t _CopyDiagram(VORNBDDManager::Edge root);
@@ -122,6 +126,11 @@ class VORNBDDBuilder {
   int postSize_ = 0;
   int position_ = 0;                            // the equation being built in it
   std::uint32_t threshold_ = 0;                 // the arena size that collects
+  bool stopped_ = false;                        // the last build lost to the best one
+  // Nodes made after each equation of the post-order: this build's, the
+  // best build's of the system.
+  std::vector<std::uint32_t> profile_;
+  std::vector<std::uint32_t> bestProfile_;
   std::vector<VORNBDDManager::Edge> roots_;     // the diagrams kept by a collection
   std::vector<int> liveNumbers_;                // their variables' numbers
 };
