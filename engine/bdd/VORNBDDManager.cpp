@@ -25,17 +25,25 @@ void VORNBDDManager::SetBudget(std::uint32_t budget) {
 
 // The tables keep the memory of the largest size they reached and use its
 // first `size` entries: emptying them costs what was used, and a small
-// module after a large one touches no fresh pages.
+// module after a large one touches no fresh pages. Past that memory they are
+// reserved fourfold ahead (within what the budget can use) but only written
+// up to their size: a page is first touched when the table reaches it, so
+// the growth of a large diagram touches each page once instead of once per
+// doubling, and no contents are copied (the caller enters them again).
 void VORNBDDManager::_ResizeTables(std::uint32_t size) {
   assert((size & (size - 1)) == 0);
-  std::uint32_t cacheSize = size / 2;
-  if (unique_.size() < size) {
-    // Fresh vectors: the old contents need not be copied.
-    std::vector<std::uint32_t>(size).swap(unique_);
-    std::vector<CacheEntry>(cacheSize).swap(cache_);
+  std::uint32_t cacheSize = size / 4;
+  if (unique_.capacity() < size) {
+    std::size_t largest = 2 * static_cast<std::size_t>(kFirstTableSize);
+    while (largest < 2 * static_cast<std::size_t>(budget_)) largest *= 2;
+    std::size_t reserved = std::max<std::size_t>(size, std::min<std::size_t>(largest, 4 * std::size_t{size}));
+    std::vector<std::uint32_t>().swap(unique_);
+    std::vector<CacheEntry>().swap(cache_);
+    unique_.reserve(reserved);
+    cache_.reserve(reserved / 4);
   }
-  std::fill(unique_.begin(), unique_.begin() + size, 0u);
-  std::fill(cache_.begin(), cache_.begin() + cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
+  unique_.assign(size, 0u);
+  cache_.assign(cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
   mask_ = size - 1;
   cacheMask_ = cacheSize - 1;
 }
