@@ -143,9 +143,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("probability %.9g\n", evaluator->GetProbability());
-  std::printf("diagrams %d  nodes %llu  largest arena %u  made %llu  basic events %d\n", modules,
-              static_cast<unsigned long long>(evaluator->GetNumberOfNodes()), largest,
+  std::printf("diagrams %d  nodes %llu  largest arena %u  made %llu  collections %llu  basic events %d\n",
+              modules, static_cast<unsigned long long>(evaluator->GetNumberOfNodes()), largest,
               static_cast<unsigned long long>(builder->GetManager()->GetNumberOfNodesMade()),
+              static_cast<unsigned long long>(builder->GetManager()->GetNumberOfCollections()),
               evaluator->GetNumberOfLeaves());
   std::printf("orders:");
   for (int kind = 0; kind < VORNBDDOrder::NUMBER_OF_KINDS; ++kind) {

@@ -129,7 +129,7 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
         bestProfile_.swap(profile_);
         // Copied now: the next order's trial clears the manager, and
         // building this diagram again would cost as much as the trial did.
-        bestRoot_ = _CopyDiagram(edge);
+        bestRoot_ = _CopyDiagram(edge, size);
         assert(bestNodes_.size() == size);
       }
       break;
@@ -155,8 +155,9 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
 // bestNodes_ (the terminal first), numbered through the marks (local number
 // + 1). The numbering depends on the diagram alone, not on where its nodes
 // sit in the arena.
-std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root) {
+std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root, std::uint32_t size) {
   bestNodes_.clear();
+  bestNodes_.reserve(size);
   bestNodes_.push_back(VORNBDDEvaluator::Node{0, 0, 0});
   manager_->SetMark(0, 1);
   auto local = [this](Edge edge) {
@@ -220,11 +221,23 @@ Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVar
   threshold_ = std::max(collectionThreshold_, 2 * manager_->GetNumberOfNodes());
   assert(profile_.size() == static_cast<std::size_t>(n));
   assert(!bounded || bestProfile_.size() == profile_.size());
+  std::uint32_t budget = manager_->GetBudget();
   for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
     VORNEquation* equation = post_[i]->GetDefinition();
     if (equation == nullptr) continue;
     position_ = i;
+    // The count of nodes made only grows: a build that passes the best
+    // one's count for this equation within it is stopped below anyway, so
+    // the budget stops it there and then.
+    if (bounded && bestProfile_[i] + kProfileSlack + 1 < budget) {
+      manager_->SetBudget(bestProfile_[i] + kProfileSlack + 1);
+    }
     Edge edge = _BuildEquation(equation);
+    manager_->SetBudget(budget);
+    if (bounded && manager_->IsOverflowed()) {
+      stopped_ = true;
+      return VORNBDDManager::ZERO;
+    }
     literals_.clear();
     memo_.clear();
     edges_[post_[i]->GetNumber()] = edge;

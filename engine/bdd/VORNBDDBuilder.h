@@ -93,9 +93,9 @@ class VORNBDDBuilder {
   // the best build's profile by more than a small slack.
   VORNBDDManager::Edge _BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order,
                                      bool bounded);
-  // Copies the diagram of the root into bestNodes_ and returns the root's
-  // local edge there.
-  std::uint32_t _CopyDiagram(VORNBDDManager::Edge root);
+  // Copies the diagram of the root (size nodes, the terminal included) into
+  // bestNodes_ and returns the root's local edge there.
+  std::uint32_t _CopyDiagram(VORNBDDManager::Edge root, std::uint32_t size);
   VORNBDDManager::Edge _BuildEquation(VORNEquation* equation);
   VORNBDDManager::Edge _Threshold(int k);
   // Collects the arena when it passed the threshold, keeping what the build

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr std::uint32_t kLargestBudget = 1u << 30;
+constexpr std::size_t kArenaStep = std::size_t{1} << 20;
 }
 
 VORNBDDManager::VORNBDDManager(std::uint32_t budget) {
@@ -98,9 +99,11 @@ VORNBDDManager::Edge VORNBDDManager::MakeNode(std::uint32_t level, Edge high, Ed
   }
   auto index = static_cast<std::uint32_t>(nodes_.size());
   if (nodes_.size() == nodes_.capacity()) {
-    // Fourfold, within the budget: the arena is copied less often than by
-    // doubling, and never past what the budget lets it hold.
-    nodes_.reserve(std::min<std::size_t>(budget_, nodes_.capacity() * 4));
+    // Fourfold and at least a first million nodes, within the budget: the
+    // reserved memory is only touched as the arena fills it, so a large
+    // reserve costs nothing but address space, and the arena is seldom
+    // copied (each copy touches a fresh block).
+    nodes_.reserve(std::min<std::size_t>(budget_, std::max<std::size_t>(nodes_.capacity() * 4, kArenaStep)));
   }
   nodes_.push_back(Node{level, high, low, 0});
   ++made_;
