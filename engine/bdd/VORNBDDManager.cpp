@@ -200,16 +200,17 @@ VORNBDDManager::Edge VORNBDDManager::_And(Edge f, Edge g) {
 }
 
 // Mark, then slide: a node's children precede it, so one pass in index
-// order finds its children already moved. The tables keep their size: the
-// arena grows back between collections.
+// order finds its children already moved.
 void VORNBDDManager::Collect(std::vector<Edge>& roots) {
   ++collections_;
   stack_.clear();
+  std::uint32_t live = 1;  // the terminal
   for (Edge root : roots) {
     std::uint32_t index = IndexOf(root);
     if (index != 0 && nodes_[index].mark == 0) {
       nodes_[index].mark = 1;
       stack_.push_back(index);
+      ++live;
     }
   }
   while (!stack_.empty()) {
@@ -220,17 +221,23 @@ void VORNBDDManager::Collect(std::vector<Edge>& roots) {
       if (c != 0 && nodes_[c].mark == 0) {
         nodes_[c].mark = 1;
         stack_.push_back(c);
+        ++live;
       }
     }
   }
   peak_ = GetPeakNodes();
+  // The tables shrink to what the kept nodes and as many new ones need
+  // (the next collection comes when the arena doubles): the slots of the
+  // nodes still read stay close together in the caches.
+  std::uint32_t tableSize = kFirstTableSize;
+  while (tableSize < 4 * static_cast<std::size_t>(live) && tableSize <= mask_) tableSize *= 2;
+  _ResizeTables(tableSize);
   auto size = static_cast<std::uint32_t>(nodes_.size());
   // The new index of every old one (0 for a dropped node): a slot's mark
   // cannot hold it, since the slot may already hold a moved node.
   remap_.resize(size);
   remap_[0] = 0;
   auto moved = [this](Edge edge) { return MakeEdge(remap_[IndexOf(edge)], IsComplemented(edge)); };
-  std::fill(unique_.begin(), unique_.begin() + mask_ + 1, 0u);
   std::uint32_t kept = 1;
   for (std::uint32_t i = 1; i < size; ++i) {
     if (nodes_[i].mark == 0) {
@@ -247,10 +254,9 @@ void VORNBDDManager::Collect(std::vector<Edge>& roots) {
     unique_[slot] = kept;
     ++kept;
   }
+  assert(kept == live);
   for (Edge& root : roots) root = moved(root);
   nodes_.resize(kept);
-  std::fill(cache_.begin(), cache_.begin() + cacheMask_ + 1,
-            CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
 }
 
 std::uint32_t VORNBDDManager::CountNodes(Edge f) {

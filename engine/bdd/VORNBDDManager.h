@@ -112,8 +112,8 @@ class VORNBDDManager {
   // Keeps the nodes reachable from the roots and drops the others: the kept
   // nodes move to the front of the arena in the order they had (a node's
   // children keep lower indices than the node), the roots are rewritten to
-  // their new edges, the unique table is filled again and the computed
-  // table emptied. Every edge not among the roots is invalid afterwards.
+  // their new edges, the unique table is sized for them (and as many new
+  // ones) and filled again, the computed table emptied. Every edge not among the roots is invalid afterwards.
   // Nothing is made: the overflow flag and the nodes made count as before.
   // Uses the marks and sets them back to 0.
   void Collect(std::vector<Edge>& roots);
