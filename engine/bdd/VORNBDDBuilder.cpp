@@ -191,9 +191,9 @@ std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root, std::uint32_t size) {
 // A gate's diagram is garbage once the last equation reading it is built,
 // and so is every intermediate result of a fold once the next step is made:
 // when the arena passes the threshold, between two steps of an equation or
-// after it, only the diagrams still to be read are kept (_Collect), and the
-// threshold becomes twice what is kept, so that the collections cost a
-// bounded share of the build.
+// after it, only the diagrams still to be read are kept (_CollectIfFull),
+// and the threshold becomes twice what is kept, so that the collections
+// cost a bounded share of the build.
 Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order,
                                    bool bounded) {
   stopped_ = false;

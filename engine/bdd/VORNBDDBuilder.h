@@ -74,8 +74,8 @@ class VORNBDDBuilder {
   // On failure the error flag is set, the evaluator is left empty and the
   // manager clear, and the figures below say why:
   //   - a diagram would pass the node budget under every order: the module
-  //     (its event, the top event for the top system) and the nodes it
-  //     reached;
+  //     (its event, the top event for the top system) and the most nodes
+  //     one of its builds made;
   //   - a module has no system under that name: the module, 0 nodes.
   void Build(int& error, VORNSystem* system, const char* name, VORNBDDEvaluator* evaluator);
   VORNEvent* GetFailedModule() const { return failedModule_; }
