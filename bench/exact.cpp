@@ -1,7 +1,7 @@
 // The exact top-event probability of one model by binary decision diagrams,
 // built from the systems of equations as `build system` makes them.
 //
-//   vorn-exact MODEL TOP [--budget NODES] [--modules] [--order K] [--repeat N]
+//   vorn-exact MODEL TOP [--budget NODES] [--collect NODES] [--modules] [--order K] [--repeat N]
 //
 // Loads the model, runs the rewriting steps and the module detection in the
 // order of the build system command, checks the normal form, builds the
@@ -53,18 +53,21 @@ VORNSystem* FindSystem(VORNEvent* module, const char* name) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: vorn-exact MODEL TOP [--budget NODES] [--modules] [--order K] [--repeat N]\n");
+    std::fprintf(stderr, "usage: vorn-exact MODEL TOP [--budget NODES] [--collect NODES] [--modules] [--order K] [--repeat N]\n");
     return 2;
   }
   Clock::time_point run = Clock::now();
   DRUVMemoryManager::Start();
   std::uint32_t budget = VORNBDDBuilder::DEFAULT_BUDGET;
+  std::uint32_t collect = VORNBDDBuilder::COLLECTION_THRESHOLD;
   bool listModules = false;
   int repeat = 1;
   unsigned orders = ~0u;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--budget") == 0 && i + 1 < argc) {
       budget = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--collect") == 0 && i + 1 < argc) {
+      collect = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--modules") == 0) {
       listModules = true;
     } else if (std::strcmp(argv[i], "--order") == 0 && i + 1 < argc) {
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
   auto* builder = new VORNBDDBuilder(budget);
   builder->SetSystemFinder(FindSystem);
   builder->SetOrders(orders);
+  builder->SetCollectionThreshold(collect);
   auto* evaluator = new VORNBDDEvaluator();
   builder->Build(error, top->GetHandle("system")->GetSystem(), "system", evaluator);
   double diagrams = Seconds(start);
@@ -139,8 +143,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("probability %.9g\n", evaluator->GetProbability());
-  std::printf("diagrams %d  nodes %llu  largest arena %u  basic events %d\n", modules,
-              static_cast<unsigned long long>(evaluator->GetNumberOfNodes()), largest,
+  std::printf("diagrams %d  nodes %llu  largest arena %u  made %llu  collections %llu  basic events %d\n",
+              modules, static_cast<unsigned long long>(evaluator->GetNumberOfNodes()), largest,
+              static_cast<unsigned long long>(builder->GetManager()->GetNumberOfNodesMade()),
+              static_cast<unsigned long long>(builder->GetManager()->GetNumberOfCollections()),
               evaluator->GetNumberOfLeaves());
   std::printf("orders:");
   for (int kind = 0; kind < VORNBDDOrder::NUMBER_OF_KINDS; ++kind) {

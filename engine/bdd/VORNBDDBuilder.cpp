@@ -16,6 +16,9 @@ namespace {
 // A diagram whose build used at most this many nodes is cheap to build
 // again: the other orders get as many.
 constexpr std::uint32_t kSmallDiagram = 1u << 16;
+// A trial is stopped when it made this many nodes more than the best build
+// had at the same equation: small differences early say little.
+constexpr std::uint32_t kProfileSlack = 1u << 12;
 }  // namespace
 
 VORNBDDBuilder::VORNBDDBuilder(std::uint32_t budget)
@@ -75,16 +78,20 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
 
   // The shared-first order, which gives the smallest diagrams on most
   // trees, goes first under a budget that grows eightfold up to the whole
-  // budget. The other orders then only get a quarter of the nodes it used
+  // budget. The other orders then only get a quarter of the nodes it made
   // (all of them for a small diagram): building is what costs, and an
   // order that needs as many nodes to build is most unlikely to end much
   // smaller. Among those that fit, the smallest diagram is kept. When the
   // first order does not fit at all, the others get the whole budget.
+  // Since every order builds the same equations in the same post-order, a
+  // trial is also stopped after an equation when it has made more nodes
+  // than the best build had at that point (past a small slack): an order
+  // that loses early seldom wins at the end, and most trials that cannot
+  // fit are stopped at a few thousand nodes instead of at their budget.
   int best = -1;
   std::uint32_t bestSize = 0;
-  std::uint32_t bestArena = 0;
-  bool lastIsBest = false;
-  Edge root = VORNBDDManager::ZERO;
+  std::uint32_t bestWork = 0;  // the nodes its build made
+  std::uint32_t bestPeak = 0;   // the most its arena held
   std::uint32_t reached = 0;
   const int kinds[VORNBDDOrder::NUMBER_OF_KINDS] = {
       VORNBDDOrder::SHARED_FIRST, VORNBDDOrder::GATES_FIRST, VORNBDDOrder::DEPTH_FIRST,
@@ -94,15 +101,16 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     if ((kinds_ & (1u << kind)) == 0) continue;
     order_->Compute(system, kind, orderInputs_);
     std::uint32_t trial = first ? std::min(TRIAL_BUDGET, budget_) : budget_;
-    if (best >= 0) trial = bestArena <= kSmallDiagram ? bestArena : bestArena / 4;
+    if (best >= 0) trial = bestWork <= kSmallDiagram ? bestWork : bestWork / 4;
     first = false;
     manager_->Clear();
+    profile_.assign(static_cast<std::size_t>(n), 0);
     for (;;) {
       manager_->SetBudget(trial);
-      Edge edge = _BuildDiagram(system, orderInputs_);
+      Edge edge = _BuildDiagram(system, orderInputs_, best >= 0);
+      if (stopped_) break;
       if (manager_->IsOverflowed()) {
-        reached = std::max(reached, manager_->GetNumberOfNodes());
-        lastIsBest = false;
+        reached = std::max(reached, manager_->GetNumberOfNodesMadeSinceClear());
         if (best < 0 && trial < budget_) {
           // Under a larger budget, the build goes on from what it made.
           trial = trial > budget_ / 8 ? budget_ : trial * 8;
@@ -112,13 +120,17 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
         break;
       }
       std::uint32_t size = manager_->CountNodes(edge);
-      lastIsBest = best < 0 || size < bestSize;
-      if (lastIsBest) {
+      if (best < 0 || size < bestSize) {
         best = kind;
         bestSize = size;
-        bestArena = manager_->GetNumberOfNodes();
+        bestWork = manager_->GetNumberOfNodesMadeSinceClear();
+        bestPeak = manager_->GetPeakNodes();
         bestInputs_ = orderInputs_;
-        root = edge;
+        bestProfile_.swap(profile_);
+        // Copied now: the next order's trial clears the manager, and
+        // building this diagram again would cost as much as the trial did.
+        bestRoot_ = _CopyDiagram(edge, size);
+        assert(bestNodes_.size() == size);
       }
       break;
     }
@@ -129,28 +141,26 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     error = 1;
     return -1;
   }
-  if (!lastIsBest) {
-    // The same build again: it makes the same nodes (every node an
-    // operation makes belongs to its result), so the whole budget is only
-    // a guard.
-    manager_->Clear();
-    manager_->SetBudget(budget_);
-    root = _BuildDiagram(system, bestInputs_);
-    assert(!manager_->IsOverflowed() && manager_->GetNumberOfNodes() == bestArena);
-  }
-
-  // The inputs by level, then the reachable nodes in post-order, numbered
-  // through their marks (local number + 1).
   inputs_.clear();
   for (VORNVariable* variable : bestInputs_) {
     int number = moduleNumbers[variable->GetNumber()];
     inputs_.push_back(number >= 0 ? -number - 1 : evaluator->AddLeaf(variable->GetEvent()));
   }
-  std::vector<VORNBDDEvaluator::Node> nodes;
-  nodes.reserve(bestSize);
-  nodes.push_back(VORNBDDEvaluator::Node{0, 0, 0});
+  int number = evaluator->AddModule(event, inputs_, bestNodes_, bestRoot_, best, bestPeak);
+  manager_->Clear();
+  return number;
+}
+
+// The nodes reachable from the root in post-order, high branch first, into
+// bestNodes_ (the terminal first), numbered through the marks (local number
+// + 1). The numbering depends on the diagram alone, not on where its nodes
+// sit in the arena.
+std::uint32_t VORNBDDBuilder::_CopyDiagram(Edge root, std::uint32_t size) {
+  bestNodes_.clear();
+  bestNodes_.reserve(size);
+  bestNodes_.push_back(VORNBDDEvaluator::Node{0, 0, 0});
   manager_->SetMark(0, 1);
-  auto local = [&](Edge edge) {
+  auto local = [this](Edge edge) {
     return ((manager_->GetNode(VORNBDDManager::IndexOf(edge)).mark - 1) << 1) | (edge & 1u);
   };
   stack_.clear();
@@ -167,30 +177,110 @@ int VORNBDDBuilder::_BuildModule(int& error, VORNSystem* system, VORNEvent* even
     } else if (manager_->GetNode(low).mark == 0) {
       stack_.push_back(low);
     } else {
-      nodes.push_back(VORNBDDEvaluator::Node{node.level, local(node.high), local(node.low)});
-      manager_->SetMark(index, static_cast<std::uint32_t>(nodes.size()));
+      bestNodes_.push_back(VORNBDDEvaluator::Node{node.level, local(node.high), local(node.low)});
+      manager_->SetMark(index, static_cast<std::uint32_t>(bestNodes_.size()));
       stack_.pop_back();
     }
   }
-  assert(nodes.size() == bestSize);
-  int number = evaluator->AddModule(event, inputs_, nodes, local(root), best, bestArena);
-  manager_->Clear();
-  return number;
+  std::uint32_t result = local(root);
+  // The marks back to 0 for the walks that follow on this arena.
+  for (std::uint32_t i = 0; i < manager_->GetNumberOfNodes(); ++i) manager_->SetMark(i, 0);
+  return result;
 }
 
-Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order) {
+// A gate's diagram is garbage once the last equation reading it is built,
+// and so is every intermediate result of a fold once the next step is made:
+// when the arena passes the threshold, between two steps of an equation or
+// after it, only the diagrams still to be read are kept (_CollectIfFull),
+// and the threshold becomes twice what is kept, so that the collections
+// cost a bounded share of the build.
+Edge VORNBDDBuilder::_BuildDiagram(VORNSystem* system, const std::vector<VORNVariable*>& order,
+                                   bool bounded) {
+  stopped_ = false;
   edges_.assign(static_cast<std::size_t>(system->GetNumberOfVariables()), VORNBDDManager::ZERO);
   for (std::size_t level = 0; level < order.size(); ++level) {
     edges_[order[level]->GetNumber()] = manager_->Variable(static_cast<std::uint32_t>(level));
   }
   int n = system->_CollectVariablesFromTop();
-  VORNVariable** post = system->_GetPostOrder();
-  for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
-    VORNEquation* equation = post[i]->GetDefinition();
-    if (equation != nullptr) edges_[post[i]->GetNumber()] = _BuildEquation(equation);
-  }
+  post_ = system->_GetPostOrder();
+  postSize_ = n;
   VORNVariable* top = system->GetTopVariable();
+  // The post-order position of the last equation reading each variable.
+  lastUse_.assign(static_cast<std::size_t>(system->GetNumberOfVariables()), -1);
+  for (int i = 0; i < n; ++i) {
+    VORNEquation* equation = post_[i]->GetDefinition();
+    if (equation == nullptr) continue;
+    for (int j = 0; j < equation->GetSize(); ++j) {
+      VORNVariable* variable = equation->GetFaninVariable(j);
+      if (variable != nullptr) lastUse_[variable->GetNumber()] = i;
+    }
+  }
+  if (top != nullptr) lastUse_[top->GetNumber()] = n;
+  literals_.clear();
+  memo_.clear();
+  threshold_ = std::max(collectionThreshold_, 2 * manager_->GetNumberOfNodes());
+  assert(profile_.size() == static_cast<std::size_t>(n));
+  assert(!bounded || bestProfile_.size() == profile_.size());
+  std::uint32_t budget = manager_->GetBudget();
+  for (int i = 0; i < n && !manager_->IsOverflowed(); ++i) {
+    VORNEquation* equation = post_[i]->GetDefinition();
+    if (equation == nullptr) continue;
+    position_ = i;
+    // The count of nodes made only grows: a build that passes the best
+    // one's count for this equation within it is stopped below anyway, so
+    // the budget stops it there and then.
+    if (bounded && bestProfile_[i] + kProfileSlack + 1 < budget) {
+      manager_->SetBudget(bestProfile_[i] + kProfileSlack + 1);
+    }
+    Edge edge = _BuildEquation(equation);
+    manager_->SetBudget(budget);
+    if (bounded && manager_->IsOverflowed()) {
+      stopped_ = true;
+      return VORNBDDManager::ZERO;
+    }
+    literals_.clear();
+    memo_.clear();
+    edges_[post_[i]->GetNumber()] = edge;
+    // A build resumed after an overflow finds again what the cut-short run
+    // made: the figure of the first run to pass the equation is kept, that
+    // of a build from nothing.
+    if (profile_[i] == 0) profile_[i] = manager_->GetNumberOfNodesMadeSinceClear();
+    if (bounded && profile_[i] > bestProfile_[i] + kProfileSlack) {
+      stopped_ = true;
+      return VORNBDDManager::ZERO;
+    }
+    _CollectIfFull(nullptr);
+  }
   return top != nullptr ? edges_[top->GetNumber()] : VORNBDDManager::ZERO;
+}
+
+// The roots are the edges of the variables read after the equation being
+// built, its literals, the threshold table and the fold's partial result.
+// The literals hold the edges of the variables this equation reads last.
+void VORNBDDBuilder::_CollectIfFull(Edge* partial) {
+  if (manager_->GetNumberOfNodes() <= threshold_ || manager_->IsOverflowed()) return;
+  roots_.clear();
+  liveNumbers_.clear();
+  for (int j = 0; j < postSize_; ++j) {
+    int number = post_[j]->GetNumber();
+    if (lastUse_[number] > position_) {
+      roots_.push_back(edges_[number]);
+      liveNumbers_.push_back(number);
+    } else {
+      edges_[number] = VORNBDDManager::ZERO;  // read no more: its nodes may go
+    }
+  }
+  std::size_t variables = roots_.size();
+  roots_.insert(roots_.end(), literals_.begin(), literals_.end());
+  roots_.insert(roots_.end(), memo_.begin(), memo_.end());
+  if (partial != nullptr) roots_.push_back(*partial);
+  manager_->Collect(roots_);
+  const Edge* moved = roots_.data();
+  for (std::size_t j = 0; j < variables; ++j) edges_[liveNumbers_[j]] = *moved++;
+  for (Edge& literal : literals_) literal = *moved++;
+  for (Edge& entry : memo_) entry = *moved++;
+  if (partial != nullptr) *partial = *moved;
+  threshold_ = std::max(collectionThreshold_, 2 * manager_->GetNumberOfNodes());
 }
 
 // The literals are taken from the one whose diagram starts lowest to the
@@ -216,12 +306,18 @@ Edge VORNBDDBuilder::_BuildEquation(VORNEquation* equation) {
   });
   if (k == 1) {
     Edge result = VORNBDDManager::ZERO;
-    for (int i = size; i-- > 0;) result = manager_->Or(literals_[i], result);
+    for (int i = size; i-- > 0;) {
+      result = manager_->Or(literals_[i], result);
+      _CollectIfFull(&result);
+    }
     return result;
   }
   if (k == size) {
     Edge result = VORNBDDManager::ONE;
-    for (int i = size; i-- > 0;) result = manager_->And(literals_[i], result);
+    for (int i = size; i-- > 0;) {
+      result = manager_->And(literals_[i], result);
+      _CollectIfFull(&result);
+    }
     return result;
   }
   return _Threshold(k);
@@ -243,6 +339,7 @@ Edge VORNBDDBuilder::_Threshold(int k) {
       row[j] = j > n - i ? VORNBDDManager::ZERO : manager_->Ite(literals_[i], below[j - 1], below[j]);
     }
     std::swap(row, below);
+    _CollectIfFull(nullptr);
   }
   return below[k];
 }

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr std::uint32_t kLargestBudget = 1u << 30;
+constexpr std::size_t kArenaStep = std::size_t{1} << 20;
 }
 
 VORNBDDManager::VORNBDDManager(std::uint32_t budget) {
@@ -25,17 +26,25 @@ void VORNBDDManager::SetBudget(std::uint32_t budget) {
 
 // The tables keep the memory of the largest size they reached and use its
 // first `size` entries: emptying them costs what was used, and a small
-// module after a large one touches no fresh pages.
+// module after a large one touches no fresh pages. Past that memory they are
+// reserved fourfold ahead (within what the budget can use) but only written
+// up to their size: a page is first touched when the table reaches it, so
+// the growth of a large diagram touches each page once instead of once per
+// doubling, and no contents are copied (the caller enters them again).
 void VORNBDDManager::_ResizeTables(std::uint32_t size) {
   assert((size & (size - 1)) == 0);
-  std::uint32_t cacheSize = size / 2;
-  if (unique_.size() < size) {
-    // Fresh vectors: the old contents need not be copied.
-    std::vector<std::uint32_t>(size).swap(unique_);
-    std::vector<CacheEntry>(cacheSize).swap(cache_);
+  std::uint32_t cacheSize = size / 4;
+  if (unique_.capacity() < size) {
+    std::size_t largest = 2 * static_cast<std::size_t>(kFirstTableSize);
+    while (largest < 2 * static_cast<std::size_t>(budget_)) largest *= 2;
+    std::size_t reserved = std::max<std::size_t>(size, std::min<std::size_t>(largest, 4 * std::size_t{size}));
+    std::vector<std::uint32_t>().swap(unique_);
+    std::vector<CacheEntry>().swap(cache_);
+    unique_.reserve(reserved);
+    cache_.reserve(reserved / 4);
   }
-  std::fill(unique_.begin(), unique_.begin() + size, 0u);
-  std::fill(cache_.begin(), cache_.begin() + cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
+  unique_.assign(size, 0u);
+  cache_.assign(cacheSize, CacheEntry{kEmpty, kEmpty, kEmpty, kEmpty});
   mask_ = size - 1;
   cacheMask_ = cacheSize - 1;
 }
@@ -45,8 +54,11 @@ void VORNBDDManager::_ResizeTables(std::uint32_t size) {
 void VORNBDDManager::Clear() {
   nodes_.clear();
   nodes_.push_back(Node{TERMINAL_LEVEL, ONE, ONE, 0});
+  clearedAt_ = made_;
+  ++made_;
   _ResizeTables(kFirstTableSize);
   overflowed_ = false;
+  peak_ = 0;
 }
 
 // Both tables double together: the unique table stays at most half full,
@@ -81,17 +93,20 @@ VORNBDDManager::Edge VORNBDDManager::MakeNode(std::uint32_t level, Edge high, Ed
     }
     slot = (slot + 1) & mask_;
   }
-  if (nodes_.size() >= budget_) {
+  if (made_ - clearedAt_ >= budget_) {
     overflowed_ = true;
     return ZERO;
   }
   auto index = static_cast<std::uint32_t>(nodes_.size());
   if (nodes_.size() == nodes_.capacity()) {
-    // Fourfold, within the budget: the arena is copied less often than by
-    // doubling, and never past what the budget lets it hold.
-    nodes_.reserve(std::min<std::size_t>(budget_, nodes_.capacity() * 4));
+    // Fourfold and at least a first million nodes, within the budget: the
+    // reserved memory is only touched as the arena fills it, so a large
+    // reserve costs nothing but address space, and the arena is seldom
+    // copied (each copy touches a fresh block).
+    nodes_.reserve(std::min<std::size_t>(budget_, std::max<std::size_t>(nodes_.capacity() * 4, kArenaStep)));
   }
   nodes_.push_back(Node{level, high, low, 0});
+  ++made_;
   unique_[slot] = index;
   if (nodes_.size() * 2 > mask_ + 1) _Grow();
   return MakeEdge(index, complemented);
@@ -182,6 +197,66 @@ VORNBDDManager::Edge VORNBDDManager::_And(Edge f, Edge g) {
   if (overflowed_) return ZERO;
   cache_[Hash(f, g, kAndTag) & cacheMask_] = CacheEntry{f, g, kAndTag, result};
   return result;
+}
+
+// Mark, then slide: a node's children precede it, so one pass in index
+// order finds its children already moved.
+void VORNBDDManager::Collect(std::vector<Edge>& roots) {
+  ++collections_;
+  stack_.clear();
+  std::uint32_t live = 1;  // the terminal
+  for (Edge root : roots) {
+    std::uint32_t index = IndexOf(root);
+    if (index != 0 && nodes_[index].mark == 0) {
+      nodes_[index].mark = 1;
+      stack_.push_back(index);
+      ++live;
+    }
+  }
+  while (!stack_.empty()) {
+    std::uint32_t index = stack_.back();
+    stack_.pop_back();
+    for (Edge child : {nodes_[index].high, nodes_[index].low}) {
+      std::uint32_t c = IndexOf(child);
+      if (c != 0 && nodes_[c].mark == 0) {
+        nodes_[c].mark = 1;
+        stack_.push_back(c);
+        ++live;
+      }
+    }
+  }
+  peak_ = GetPeakNodes();
+  // The tables shrink to what the kept nodes and as many new ones need
+  // (the next collection comes when the arena doubles): the slots of the
+  // nodes still read stay close together in the caches.
+  std::uint32_t tableSize = kFirstTableSize;
+  while (tableSize < 4 * static_cast<std::size_t>(live) && tableSize <= mask_) tableSize *= 2;
+  _ResizeTables(tableSize);
+  auto size = static_cast<std::uint32_t>(nodes_.size());
+  // The new index of every old one (0 for a dropped node): a slot's mark
+  // cannot hold it, since the slot may already hold a moved node.
+  remap_.resize(size);
+  remap_[0] = 0;
+  auto moved = [this](Edge edge) { return MakeEdge(remap_[IndexOf(edge)], IsComplemented(edge)); };
+  std::uint32_t kept = 1;
+  for (std::uint32_t i = 1; i < size; ++i) {
+    if (nodes_[i].mark == 0) {
+      remap_[i] = 0;
+      continue;
+    }
+    const Node& old = nodes_[i];
+    assert(IndexOf(old.high) < i && IndexOf(old.low) < i);
+    Node node{old.level, moved(old.high), moved(old.low), 0};
+    nodes_[kept] = node;
+    remap_[i] = kept;
+    std::uint32_t slot = Hash(node.level, node.high, node.low) & mask_;
+    while (unique_[slot] != 0) slot = (slot + 1) & mask_;
+    unique_[slot] = kept;
+    ++kept;
+  }
+  assert(kept == live);
+  for (Edge& root : roots) root = moved(root);
+  nodes_.resize(kept);
 }
 
 std::uint32_t VORNBDDManager::CountNodes(Edge f) {

@@ -13,13 +13,16 @@
 //
 // Nodes live in one flat vector addressed by their index and are never
 // freed one by one: Clear drops them all (a diagram is only needed while it
-// is read, see VORNBDDBuilder). The unique table is open-addressed over the
+// is read, see VORNBDDBuilder), and Collect keeps only those the caller
+// still reads, moved to the front of the arena. The unique table is open-addressed over the
 // node indices and grows with the arena (at most half full); the computed
 // table is a lossy, direct-mapped cache of the if-then-else results, half
 // as large as the unique table, and is emptied with it.
 //
-// The node budget bounds the arena: an operation that would create the
-// node past it creates nothing, answers ZERO and sets the overflow flag,
+// The node budget bounds the nodes made since Clear, the terminal counted
+// (so the arena, which Collect may keep smaller, never holds more): it
+// bounds the work of a build, not only its memory. An operation that would
+// create the node past it creates nothing, answers ZERO and sets the overflow flag,
 // after which every operation answers ZERO at once until Clear. The caller
 // checks the flag after a build and clears the manager.
 //
@@ -43,8 +46,8 @@ class VORNBDDManager {
     std::uint32_t mark;  // free for the callers' walks; 0 on creation
   };
 
-  // The budget is the largest number of nodes the arena may hold, the
-  // terminal included (at least 2, at most 2^30).
+  // The budget is the largest number of nodes made from one Clear to the
+  // next, the terminal included (at least 2, at most 2^30).
   explicit VORNBDDManager(std::uint32_t budget);
   ~VORNBDDManager();
   VORNBDDManager(const VORNBDDManager&) = delete;
@@ -106,6 +109,30 @@ class VORNBDDManager {
     return overflowed_ ? ZERO : Not(result);
   }
 
+  // Keeps the nodes reachable from the roots and drops the others: the kept
+  // nodes move to the front of the arena in the order they had (a node's
+  // children keep lower indices than the node), the roots are rewritten to
+  // their new edges, the unique table is sized for them (and as many new
+  // ones) and filled again, the computed table emptied. Every edge not among the roots is invalid afterwards.
+  // Nothing is made: the overflow flag and the nodes made count as before.
+  // Uses the marks and sets them back to 0.
+  void Collect(std::vector<Edge>& roots);
+  // The most nodes the arena held since the last Clear, the terminal
+  // included.
+  std::uint32_t GetPeakNodes() const {
+    return peak_ > nodes_.size() ? peak_ : static_cast<std::uint32_t>(nodes_.size());
+  }
+  // Nodes made since the last Clear, the terminal included (Collect does
+  // not lower it): what the budget bounds.
+  std::uint32_t GetNumberOfNodesMadeSinceClear() const {
+    return static_cast<std::uint32_t>(made_ - clearedAt_);
+  }
+  // Nodes made since the manager was constructed, terminals included: the
+  // work of every build it ran.
+  std::uint64_t GetNumberOfNodesMade() const { return made_; }
+  // Calls of Collect since the manager was constructed.
+  std::uint64_t GetNumberOfCollections() const { return collections_; }
+
   // The nodes reachable from the edge, the terminal included. Uses the
   // marks and sets them back to 0.
   std::uint32_t CountNodes(Edge f);
@@ -142,6 +169,11 @@ class VORNBDDManager {
   std::uint32_t mask_ = 0;             // unique table size - 1
   std::uint32_t cacheMask_ = 0;        // computed table size - 1 (half the unique table)
   std::uint32_t budget_ = 0;
+  std::uint32_t peak_ = 0;             // the arena's size before the last Collect, at most
+  std::uint64_t made_ = 0;
+  std::uint64_t clearedAt_ = 0;
+  std::uint64_t collections_ = 0;        // made_ before the last Clear
   bool overflowed_ = false;
-  std::vector<std::uint32_t> stack_;   // scratch of CountNodes
+  std::vector<std::uint32_t> stack_;   // scratch of CountNodes and Collect
+  std::vector<std::uint32_t> remap_;   // scratch of Collect: new index by old
 };

@@ -1,7 +1,8 @@
 // The diagram store: one edge per function (reduction, complement edges
 // with a regular high edge), the if-then-else identities, and the node
 // budget, which stops a build with nothing created past it and a manager
-// that works again once cleared.
+// that works again once cleared; the collection, which keeps exactly the
+// diagrams asked for and a store that still finds them.
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,57 @@ TEST_F(ManagerTest, GrowingTablesKeepTheDiagramCanonical) {
     EXPECT_EQ(Value(*manager, f, mask), expected) << mask;
   }
   EXPECT_EQ(manager->CountNodes(f), (1u << (n + 1)) - 1);
+}
+
+// Collect keeps the nodes of the roots and nothing else, and leaves a store
+// where the same functions are found again, not made twice. Kept: the sum
+// of products above with 10 pairs (2^11 - 1 nodes, terminal included), as a
+// complement edge, and the parity of x0..x7 (one node per level, 8, plus
+// the terminal). They share only the terminal: the sum's functions are
+// monotone and not constant, the parity's are not monotone but x7 alone, and
+// no node of the sum is x7 alone (each of its level-7 nodes still needs a y).
+// Dropped: the partial sums of the fold and a conjunction on levels 20..29.
+TEST_F(ManagerTest, CollectKeepsExactlyTheRootsDiagrams) {
+  auto sum = [&] {
+    Edge f = ZERO;
+    for (std::uint32_t i = 0; i < 10; ++i) {
+      f = manager->Or(f, manager->And(manager->Variable(i), manager->Variable(i + 10)));
+    }
+    return f;
+  };
+  Edge f = sum();
+  Edge junk = ONE;
+  for (std::uint32_t i = 20; i < 30; ++i) junk = manager->And(junk, manager->Variable(i));
+  Edge parity = Parity(8);
+  std::uint32_t made = manager->GetNumberOfNodesMadeSinceClear();
+  ASSERT_GT(manager->GetNumberOfNodes(), (1u << 11) + 8u + 10u) << "the fold left garbage";
+
+  std::vector<Edge> roots = {VORNBDDManager::Not(f), parity, ONE, ZERO};
+  manager->Collect(roots);
+  ASSERT_EQ(roots.size(), 4u);
+  EXPECT_EQ(manager->GetNumberOfNodes(), (1u << 11) - 1 + 8u);
+  EXPECT_EQ(roots[2], ONE);
+  EXPECT_EQ(roots[3], ZERO);
+  EXPECT_TRUE(VORNBDDManager::IsComplemented(roots[0]));
+  ExpectCanonicalArena(*manager);
+  for (unsigned mask : {0u, 1u | (1u << 10), 0x3ffu, 0xffc00u, 0x55u | (1u << 12), 0xffu}) {
+    bool product = false;
+    bool odd = false;
+    for (std::uint32_t i = 0; i < 10; ++i) product = product || (((mask >> i) & (mask >> (i + 10)) & 1u) != 0);
+    for (std::uint32_t i = 0; i < 8; ++i) odd = odd != (((mask >> i) & 1u) != 0);
+    EXPECT_EQ(Value(*manager, roots[0], mask), !product) << mask;
+    EXPECT_EQ(Value(*manager, roots[1], mask), odd) << mask;
+  }
+  EXPECT_EQ(manager->CountNodes(roots[0]), (1u << 11) - 1);
+  EXPECT_EQ(manager->CountNodes(roots[1]), 9u);
+  EXPECT_EQ(manager->GetNumberOfNodesMadeSinceClear(), made) << "a collection makes nothing";
+
+  // Built again from scratch: the same edges, and only the dropped partial
+  // sums made anew.
+  EXPECT_EQ(sum(), VORNBDDManager::Not(roots[0]));
+  EXPECT_EQ(Parity(8), roots[1]);
+  EXPECT_EQ(manager->CountNodes(roots[0]), (1u << 11) - 1);
+  ExpectCanonicalArena(*manager);
 }
 
 }  // namespace bddmanagertest

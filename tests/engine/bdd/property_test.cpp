@@ -5,7 +5,8 @@
 // `build system` does. The exact probability, and for every basic event of
 // the systems the top-event probabilities with the event true and false and
 // the marginal factor, equal the sums over the truth table to 1e-12
-// relative, whichever order the builder keeps or is given.
+// relative, whichever order the builder keeps or is given, and whether the
+// build collects its garbage or not.
 
 #include <cmath>
 #include <random>
@@ -231,6 +232,7 @@ TEST_F(PropertyTest, ExactProbabilityAndConditionalsEqualTheTruthTable) {
   const int trees = 600;
   int withModules = 0;
   int withGroups = 0;
+  int withCollections = 0;
   for (int t = 0; t < trees; ++t) {
     Tree tree = Generate(rng);
     std::string context = "tree " + std::to_string(t) + Describe(tree) + "\n";
@@ -284,9 +286,14 @@ TEST_F(PropertyTest, ExactProbabilityAndConditionalsEqualTheTruthTable) {
     diagrams.SetSystemFinder(FindSystem);
     // Every other tree is built under one order alone, in turn.
     if (t % 2 == 1) diagrams.SetOrders(1u << ((t / 2) % VORNBDDOrder::NUMBER_OF_KINDS));
+    // Every third tree collects as soon as the arena doubles what the last
+    // collection kept, inside the folds and the threshold tables too.
+    if (t % 3 == 0) diagrams.SetCollectionThreshold(2);
     VORNBDDEvaluator evaluator;
+    std::uint64_t collections = diagrams.GetManager()->GetNumberOfCollections();
     diagrams.Build(error, system, "S", &evaluator);
     ASSERT_EQ(error, 0) << context;
+    withCollections += diagrams.GetManager()->GetNumberOfCollections() > collections ? 1 : 0;
     evaluator.ComputeImportance();
     withModules += evaluator.GetNumberOfModules() > 1 ? 1 : 0;
     withGroups += tree.members >= 2 ? 1 : 0;
@@ -330,6 +337,7 @@ TEST_F(PropertyTest, ExactProbabilityAndConditionalsEqualTheTruthTable) {
   // The generator reaches what the test is about.
   EXPECT_GT(withModules, trees / 10);
   EXPECT_GT(withGroups, trees / 10);
+  EXPECT_GT(withCollections, trees / 10);
 }
 
 }  // namespace bddpropertytest
