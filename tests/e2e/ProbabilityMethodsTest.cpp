@@ -162,13 +162,13 @@ std::vector<E2ECase> Cases() {
       {.name = "UnknownMethod",
        .files = ModelAndScript(kShared, kBuild +
                                             "  <compute><probability top-event=\"top\""
-                                            " probability-method=\"exact\" output=\"p.txt\"/>"
+                                            " probability-method=\"bdd\" output=\"p.txt\"/>"
                                             "</compute>\n"),
        .out = kSharedReport + "bye\n",
        .err = ErrorAt(5,
-                      "<probability top-event=\"top\" probability-method=\"exact\" "
+                      "<probability top-event=\"top\" probability-method=\"bdd\" "
                       "output=\"p.txt\" />",
-                      "Unknown probability method exact\n"),
+                      "Unknown probability method bdd\n"),
        .status = 1,
        .absent = {"p.txt"}},
   };
