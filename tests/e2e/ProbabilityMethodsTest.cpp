@@ -362,4 +362,37 @@ INSTANTIATE_TEST_SUITE_P(Commands, ProbabilityMethodsTest, ::testing::ValuesIn(C
 INSTANTIATE_TEST_SUITE_P(Exact, ProbabilityMethodsTest, ::testing::ValuesIn(ExactCases()),
                          vorntest::E2ECaseName);
 
+// The example of probable failures: two fans or more of four lost, each
+// with 0.6, is F = 1 - 0.4^4 - 4 * 0.6 * 0.4^3 = 0.8208, and the room
+// overheats with 1 - (1 - 0.05)(1 - F); the sum 0.05 + 6 * 0.36 is
+// clamped to 1. A fan lost leaves one of three to lose, 1 - 0.4^3; a fan
+// kept, two of three, 3 * 0.6^2 * 0.4 + 0.6^3.
+TEST(ProbabilityMethods, TheVentilationExampleIsExactWhereTheSumIsClamped) {
+  vorntest::ScratchDirectory work;
+  vorntest::ProgramResult result =
+      vorntest::RunExample(work, {"ventilation-analysis.xml", "ventilation.xml"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  const double F = 1 - std::pow(0.4, 4) - 4 * 0.6 * std::pow(0.4, 3);
+  const double P = 1 - 0.95 * (1 - F);
+  auto line = [](double p) {
+    return "top-event\tmission-time\tprobability\noverheating\t0\t" + G(p) + "\n";
+  };
+  EXPECT_EQ(work.Read("ventilation-probability.txt"), line(P) + line(1));
+  const double ifLost = 1 - 0.95 * std::pow(0.4, 3);
+  const double ifKept = 1 - 0.95 * (1 - (3 * 0.36 * 0.4 + 0.216));
+  std::string fans;
+  for (const char* fan : {"fan-1", "fan-2", "fan-3", "fan-4"}) {
+    double m = ifLost - ifKept;
+    fans += std::string(fan) + "\t0.6\t" + G(ifLost) + "\t" + G(ifKept) + "\t" + G(m) + "\t" +
+            G(0.6 * m / P) + "\t" + G(0.6 * ifLost / P) + "\t" + G(ifLost / P) + "\t" +
+            G(P / ifKept) + "\n";
+  }
+  EXPECT_EQ(work.Read("ventilation-importance.txt"),
+            line(P) + "basic-event\tPr\tPr|1\tPr|0\tMIF\tCIF\tDIF\tRAW\tRRW\n" +
+                "power-lost\t0.05\t1\t" + G(F) + "\t" + G(1 - F) + "\t" +
+                G(0.05 * (1 - F) / P) + "\t" + G(0.05 / P) + "\t" + G(1 / P) + "\t" +
+                G(P / F) + "\n" + fans);
+}
+
 }  // namespace probability_methods_test
