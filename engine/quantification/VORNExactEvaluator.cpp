@@ -125,7 +125,9 @@ double VORNExactEvaluator::_EvaluateImportance() {
   return _Bounded(diagrams_->GetProbability());
 }
 
-double VORNExactEvaluator::ComputeProbability() { return _Evaluate(); }
+double VORNExactEvaluator::ComputeProbability() {
+  return _Evaluate();
+}
 
 double VORNExactEvaluator::ComputeProbabilityAndMarginalImportanceFactors(
     std::vector<double>& factors) {

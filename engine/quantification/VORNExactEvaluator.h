@@ -94,10 +94,10 @@ class VORNExactEvaluator final : public VORNTopEventEvaluator {
   // A probability in [0, 1]; a value that is not a number passes.
   static double _Bounded(double p);
 
-  VORNSystem* system_ = nullptr;            // not owned
-  const char* name_ = nullptr;              // not owned
-  VORNBDDEvaluator* diagrams_ = nullptr;    // owned
-  std::vector<Source> sources_;             // the modules below the top
+  VORNSystem* system_ = nullptr;          // not owned
+  const char* name_ = nullptr;            // not owned
+  VORNBDDEvaluator* diagrams_ = nullptr;  // owned
+  std::vector<Source> sources_;           // the modules below the top
   bool prepared_ = false;
   bool repeating_ = false;
   VORNEvent* failedModule_ = nullptr;

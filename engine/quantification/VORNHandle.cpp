@@ -108,7 +108,9 @@ void VORNHandle::UseProbabilityMethod(ProbabilityMethod method) {
       UseEvaluator(mcub_);
       return;
     case EXACT:
-      if (exact_ == nullptr && GetSystem() != nullptr) exact_ = new VORNExactEvaluator(system_, name_);
+      if (exact_ == nullptr && GetSystem() != nullptr) {
+        exact_ = new VORNExactEvaluator(system_, name_);
+      }
       if (exact_ != nullptr) UseEvaluator(exact_);
       return;
   }

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/mcs/mcs_test_support.h"
-#include "engine/quantification/VORNImportanceAnalysis.h"
-#include "engine/rewriter/VORNRewriter.h"
 #include "engine/quantification/VORNExactEvaluator.h"
 #include "engine/quantification/VORNHandle.h"
+#include "engine/quantification/VORNImportanceAnalysis.h"
 #include "engine/quantification/VORNProbabilityAnalysis.h"
+#include "engine/rewriter/VORNRewriter.h"
 
 namespace {
 
@@ -100,11 +100,15 @@ struct RandomTree {
 };
 
 RandomTree Generate(std::mt19937& rng) {
-  auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
   auto chance = [&](double x) { return std::uniform_real_distribution<double>(0, 1)(rng) < x; };
   RandomTree tree;
   int basics = uniform(2, 7);
-  for (int e = 0; e < basics; ++e) tree.p.push_back(std::uniform_real_distribution<double>(0.05, 0.95)(rng));
+  for (int e = 0; e < basics; ++e) {
+    tree.p.push_back(std::uniform_real_distribution<double>(0.05, 0.95)(rng));
+  }
   int gates = uniform(1, 5);
   tree.gates.resize(static_cast<size_t>(gates));
   for (int g = 0; g < gates; ++g) {
@@ -112,9 +116,12 @@ RandomTree Generate(std::mt19937& rng) {
     int kind = uniform(0, 2);
     gate.type = g == 0 || kind == 0 ? VORNGate::OR : kind == 1 ? VORNGate::AND : VORNGate::ATLEAST;
     int n = uniform(gate.type == VORNGate::ATLEAST ? 3 : 2, 4);
-    for (int attempts = 0; static_cast<int>(gate.children.size()) < n && attempts < 20; ++attempts) {
-      int child = g + 1 < gates && chance(0.3) ? -uniform(g + 1, gates - 1) - 1 : uniform(0, basics - 1);
-      if (std::find(gate.children.begin(), gate.children.end(), child) != gate.children.end()) continue;
+    for (int attempts = 0; static_cast<int>(gate.children.size()) < n && attempts < 20;
+         ++attempts) {
+      int child =
+          g + 1 < gates && chance(0.3) ? -uniform(g + 1, gates - 1) - 1 : uniform(0, basics - 1);
+      if (std::find(gate.children.begin(), gate.children.end(), child) != gate.children.end())
+        continue;
       gate.children.push_back(child);
       gate.negated.push_back(chance(0.2));
     }
@@ -133,8 +140,9 @@ RandomTree Generate(std::mt19937& rng) {
   for (RandomGate& gate : tree.gates) {
     int size = static_cast<int>(gate.children.size());
     if (size < 2) gate.type = VORNGate::OR;
-    gate.k = gate.type == VORNGate::AND ? size
-             : gate.type == VORNGate::ATLEAST ? std::min(2, size) : 1;
+    gate.k = gate.type == VORNGate::AND       ? size
+             : gate.type == VORNGate::ATLEAST ? std::min(2, size)
+                                              : 1;
   }
   return tree;
 }
@@ -146,7 +154,8 @@ bool Evaluate(const RandomTree& tree, unsigned mask) {
     int count = 0;
     for (size_t j = 0; j < gate.children.size(); ++j) {
       int c = gate.children[j];
-      bool child = c >= 0 ? ((mask >> c) & 1u) != 0 : static_cast<bool>(value[static_cast<size_t>(-c - 1)]);
+      bool child =
+          c >= 0 ? ((mask >> c) & 1u) != 0 : static_cast<bool>(value[static_cast<size_t>(-c - 1)]);
       count += child != gate.negated[j] ? 1 : 0;
     }
     value[static_cast<size_t>(g)] = count >= gate.k;
@@ -154,7 +163,9 @@ bool Evaluate(const RandomTree& tree, unsigned mask) {
   return value[0];
 }
 
-std::string Name(int c) { return (c >= 0 ? "e" : "g") + std::to_string(c >= 0 ? c : -c - 1); }
+std::string Name(int c) {
+  return (c >= 0 ? "e" : "g") + std::to_string(c >= 0 ? c : -c - 1);
+}
 
 }  // namespace
 
@@ -178,7 +189,7 @@ TEST_F(ExactEvaluatorTest, TheAnalysesEqualTheTruthTable) {
         VORNGate* child = model->NewEvent(model->LookForEvent(Name(gate.children[j]).c_str()));
         children.InsertItem(gate.negated[j] ? Not(child) : child);
       }
-      VORNGate* definition = gate.type == VORNGate::AND   ? model->NewAnd(&children)
+      VORNGate* definition = gate.type == VORNGate::AND  ? model->NewAnd(&children)
                              : gate.type == VORNGate::OR ? model->NewOr(&children)
                                                          : model->NewAtLeast(gate.k, &children);
       model->LookForEvent(Name(-g - 1).c_str())->SetDefinition(definition);
