@@ -34,6 +34,9 @@ demo: programs
 	cd examples && ../build/release/bin/vorn station-analysis.xml
 	@for f in cutsets probability; do \
 	  echo "--- examples/station-$$f.txt"; cat examples/station-$$f.txt; done
+	cd examples && ../build/release/bin/vorn ventilation-analysis.xml
+	@echo "--- examples/ventilation-probability.txt (exact, then the clamped sum)"
+	@cat examples/ventilation-probability.txt
 	cd examples && ../build/release/bin/vorn demo.xml models.xml exports.xml
 
 test: build

@@ -15,6 +15,13 @@
 #                              top-event probability, print every cutset to
 #                              a file; the cutsets by order and the
 #                              probability are shown beside the figures
+#   bench/run.sh exact [MODEL...]  the exact top-event probability of each
+#                              industrial model (or of the models given)
+#                              by decision diagrams, after build system
+#                              alone: load, build the system, compute the
+#                              probability with probability-method exact;
+#                              beside it, the exact figure of the models'
+#                              README and whether the printed digits agree
 #   bench/run.sh sensitivity [MODEL...]  10,000 sampling tries of each model
 #                              with uncertainties (../shared/models/uncertain,
 #                              or the models given), 20 quantiles and 20 bins;
@@ -331,6 +338,33 @@ XML
         "$(awk 'NR == 2 { print $3 }' "$out/probability.txt")" \
         "$(awk 'NR > 1 && $1 != "total" { c[$1] = $2; if ($1 > h) h = $1 }
                 END { for (k = 1; k <= h; ++k) printf "%d ", c[k] + 0 }' "$out/orders.txt")"
+    done
+    ;;
+  exact)
+    shift || true
+    models=("$@")
+    if [ ${#models[@]} -eq 0 ] && [ -d "$root/../shared/models/industrial" ]; then
+      models=("$root"/../shared/models/industrial/*.xml)
+    fi
+    readme="$root/../shared/models/README.md"
+    printf '%-10s %8s %8s %12s %12s %s\n' model "wall s" "peak MB" probability reference same
+    for model in "${models[@]}"; do
+      name="$(basename "$model" .xml)"
+      cat >"$out/exact.xml" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$model"/> </load>
+  <build> <system top-event="r1"/> </build>
+  <compute> <probability top-event="r1" probability-method="exact" output="$out/exact.txt"/> </compute>
+</vorn>
+XML
+      read -r secs mb < <(measure "$out/exact.xml")
+      probability="$(awk 'NR == 2 { print $3 }' "$out/exact.txt")"
+      # The README's table: the exact probability is its seventh column.
+      reference="$( [ -f "$readme" ] && awk -F'|' -v m="$name" \
+        '{ gsub(/ /, "", $2) } $2 == m { gsub(/ /, "", $8); print $8 }' "$readme")"
+      printf '%-10s %8s %8s %12s %12s %s\n' "$name" "$secs" "$mb" "$probability" "${reference:--}" \
+        "$( [ "$probability" = "$reference" ] && echo yes || echo no)"
     done
     ;;
   load)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -48,6 +49,7 @@
 #include "support/statistics/DRUVCongruentialRandomizer.h"
 #include "support/statistics/DRUVCurve.h"
 #include "engine/quantification/VORNCurveAnalysis.h"
+#include "engine/quantification/VORNExactEvaluator.h"
 #include "engine/quantification/VORNFailureIntensityCurve.h"
 #include "engine/quantification/VORNUncertaintyAnalysis.h"
 #include "support/xml/DRUVXMLAttribute.h"
@@ -978,10 +980,8 @@ void VORNInterpreter::_DownloadPrintFlags(int& error, DRUVXMLNode* element,
 // point.
 void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
-  _DownloadOptionProbabilityMethod(error, element, handle);
-  if (error != 0) return;
+  _DownloadQuantifiedHandle(error, element, handle);
+  if (handle == nullptr || error != 0) return;
   if (_FindOptionText(error, element, VORNOptionCenter::LAST_DATE) != nullptr) {
     // The dates of the curve stand for the mission time, which a script
     // computing both forms may give too: it is taken as read, unused.
@@ -991,6 +991,8 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
   }
   double t = 0;
   _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  _PrepareProbabilityMethod(error, element, handle);
   if (error != 0) return;
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -1005,11 +1007,12 @@ void VORNInterpreter::_DownloadCommandComputeProbability(int& error, DRUVXMLNode
 void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
                                                                DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
-  _DownloadOptionProbabilityMethod(error, element, handle);
+  _DownloadQuantifiedHandle(error, element, handle);
+  if (handle == nullptr || error != 0) return;
   double t = 0;
-  if (error == 0) _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
+  if (error != 0) return;
+  _PrepareProbabilityMethod(error, element, handle);
   if (error != 0) return;
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -1030,15 +1033,15 @@ void VORNInterpreter::_DownloadCommandComputeImportanceFactors(int& error,
 // before any sampling, so that a wrong value costs neither time nor memory.
 void VORNInterpreter::_DownloadCommandComputeSensitivity(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
-  _DownloadOptionProbabilityMethod(error, element, handle);
-  if (error != 0) return;
+  _DownloadQuantifiedHandle(error, element, handle);
+  if (handle == nullptr || error != 0) return;
   double t = 0;
   _DownloadRealOption(error, element, VORNOptionCenter::MISSION_TIME, t);
   if (error != 0) return;
   int tries = 0;
   _DownloadIntegerOption(error, element, VORNOptionCenter::NUMBER_OF_TRIES, tries);
+  if (error != 0) return;
+  _PrepareProbabilityMethod(error, element, handle);
   if (error != 0) return;
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -1096,6 +1099,8 @@ void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXM
   if (error == 0) _DownloadOptionInRange(error, element, VORNOptionCenter::FIRST_DATE, first);
   _DownloadCurveOptions(error, element, curve);
   if (error != 0) return;
+  _PrepareProbabilityMethod(error, element, handle);
+  if (error != 0) return;
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
   if (stream == nullptr) return;
@@ -1126,10 +1131,8 @@ void VORNInterpreter::_DownloadCommandComputeProbabilityCurve(int& error, DRUVXM
 // The curve always starts at date 0: "first-date" is not read.
 void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXMLNode* element) {
   VORNHandle* handle = nullptr;
-  _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
-  if (handle == nullptr) return;
-  _DownloadOptionProbabilityMethod(error, element, handle);
-  if (error != 0) return;
+  _DownloadQuantifiedHandle(error, element, handle);
+  if (handle == nullptr || error != 0) return;
   double last = 0;
   CurveOptions curve;
   _DownloadOptionInRange(error, element, VORNOptionCenter::LAST_DATE, last);
@@ -1148,6 +1151,8 @@ void VORNInterpreter::_DownloadCommandComputeFailureIntensity(int& error, DRUVXM
                text, element);
   }
   _DownloadCurveOptions(error, element, curve);
+  if (error != 0) return;
+  _PrepareProbabilityMethod(error, element, handle);
   if (error != 0) return;
   DRUVStream* stream = nullptr;
   _OpenOutputStream(error, element, stream);
@@ -1432,6 +1437,70 @@ void VORNInterpreter::_DownloadOptionProbabilityMethod(int& error, DRUVXMLNode* 
   int method = VORNHandle::FindProbabilityMethod(name);
   assert(method >= 0);  // the option's words are the methods' names
   handle->UseProbabilityMethod(static_cast<VORNHandle::ProbabilityMethod>(method));
+}
+
+// The method is read first so that the exact one, which reads the systems
+// of a "build system", finds the system handle, and the others the
+// minimal-cutset handle exactly as they always did (the handle first, so
+// that a missing handle is reported before a wrong method).
+void VORNInterpreter::_DownloadQuantifiedHandle(int& error, DRUVXMLNode* element,
+                                                VORNHandle*& handle) {
+  handle = nullptr;
+  if (error != 0) return;
+  const char* method = nullptr;
+  _DownloadStringOption(error, element, VORNOptionCenter::PROBABILITY_METHOD, method);
+  if (!DRUVRawString::IsEqual(method, VORNHandle::PROBABILITY_METHOD_NAMES[VORNHandle::EXACT])) {
+    _DownloadOptionSourceHandle(error, element, VORNHandle::MINIMAL_CUTSETS, handle);
+    if (handle != nullptr) _DownloadOptionProbabilityMethod(error, element, handle);
+    return;
+  }
+  VORNEvent* top = nullptr;
+  _DownloadOptionTopEvent(error, element, top);
+  if (top == nullptr) return;
+  const char* name = nullptr;
+  _DownloadStringOption(error, element, VORNOptionCenter::SYSTEM_HANDLE, name);
+  VORNHandle* found = name != nullptr ? top->GetHandle(name) : nullptr;
+  if (found == nullptr) {
+    error = 1;
+    RaiseError("No system handle %s: the exact method needs a build system first\n",
+               name != nullptr ? name : "", element);
+    return;
+  }
+  if (found->GetType() != VORNHandle::SYSTEM) {
+    error = 1;
+    RaiseError("Unsuitable handle %s\n", name, element);
+    return;
+  }
+  _DownloadOptionProbabilityMethod(error, element, found);
+  if (error == 0) handle = found;
+}
+
+// The diagrams are built here, before the output is opened, so that a
+// budget too small leaves no file half-written.
+void VORNInterpreter::_PrepareProbabilityMethod(int& error, DRUVXMLNode* element,
+                                                VORNHandle* handle) {
+  if (error != 0) return;
+  VORNExactEvaluator* exact = handle->GetExactEvaluator();
+  if (exact == nullptr || handle->GetEvaluator() != exact) return;
+  int budget = 0;
+  _DownloadOptionInRange(error, element, VORNOptionCenter::BDD_NODE_BUDGET, budget);
+  if (error != 0) return;
+  std::uint32_t nodes =
+      budget > 0 ? static_cast<std::uint32_t>(budget) : VORNExactEvaluator::GetDefaultNodeBudget();
+  exact->Prepare(error, nodes);
+  if (error == 0) return;
+  VORNEvent* module = exact->GetFailedModule();
+  std::string name = module != nullptr && module->GetName() != nullptr ? module->GetName() : "?";
+  std::string text;
+  if (exact->GetFailedNodes() == 0) {
+    text = "No system handle " + std::string(handle->GetName()) + " on the module " + name +
+           ": the exact method needs a build system first\n";
+  } else {
+    text = "The decision diagram of " + name + " passes the node budget of " +
+           std::to_string(nodes) + " nodes (" + std::to_string(exact->GetFailedNodes()) +
+           " reached): raise bdd-node-budget or choose another probability-method\n";
+  }
+  RaiseError("%s", text.c_str(), element);
 }
 
 void VORNInterpreter::_DownloadOptionCutoff(int& error, DRUVXMLNode* element,

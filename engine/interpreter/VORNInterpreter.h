@@ -398,6 +398,17 @@ class VORNInterpreter {
   // (VORNHandle::UseProbabilityMethod); a word that names none is refused
   // with the option's message, the handle left as it was.
   void _DownloadOptionProbabilityMethod(int& error, DRUVXMLNode* element, VORNHandle* handle);
+  // The handle a quantifying command reads, with the method of
+  // "probability-method" made its: for "exact", the top event's system
+  // handle named by "system-handle" ("No system handle %s: ..." without
+  // one, "Unsuitable handle %s" for another kind); for the others, the
+  // minimal-cutset handle named by "handle". Null after an error.
+  void _DownloadQuantifiedHandle(int& error, DRUVXMLNode* element, VORNHandle*& handle);
+  // For the exact method: its diagrams, built under "bdd-node-budget" (0:
+  // from the machine's memory) unless built already; a diagram that passes
+  // the budget, or a module without system, is an error naming the module.
+  // Nothing for the other methods.
+  void _PrepareProbabilityMethod(int& error, DRUVXMLNode* element, VORNHandle* handle);
   // A new cutoff owned by the caller, also after a reading error.
   void _DownloadOptionCutoff(int& error, DRUVXMLNode* element, VORNCutoff*& cutoff);
   // The event named by "top-event"; without a name, the one event that no

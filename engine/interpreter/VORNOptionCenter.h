@@ -37,6 +37,7 @@ class VORNOptionCenter : public VORNSettings {
   static constexpr const char* MINIMUM_CONTRIBUTION = "minimum-contribution";
   static constexpr const char* MAXIMUM_ORDER = "maximum-order";
   static constexpr const char* PROBABILITY_METHOD = "probability-method";
+  static constexpr const char* BDD_NODE_BUDGET = "bdd-node-budget";
   static constexpr const char* OUTPUT_FORMAT = "format";
   static constexpr const char* OUTPUT_FILE = "output";
   static constexpr const char* OUTPUT_MODE = "mode";

@@ -52,8 +52,14 @@ constexpr VORNOptionDefinition kOptions[] = {
                 Argument::TEXT_OR_VALUE),
     // Quantification. The admitted words are the handle's methods.
     Row::String(VORNOptionCenter::PROBABILITY_METHOD, "rare-event",
-                "how the compute commands get the top-event probability from the cutsets")
+                "how the compute commands get the top-event probability: from the cutsets, "
+                "or exactly from the system")
         .OneOf(VORNHandle::PROBABILITY_METHOD_NAMES, "Unknown probability method %s\n"),
+    // The builder takes at most 2^30 nodes a diagram.
+    Row::Integer(VORNOptionCenter::BDD_NODE_BUDGET, 0,
+                 "the most nodes a decision diagram of the exact method may use while it is "
+                 "built; 0: a quarter of the memory")
+        .Within(0, 1 << 30, kTableSize, Argument::NAME_AND_BOUNDS),
     // Output.
     Row::String(VORNOptionCenter::OUTPUT_FORMAT, "open-psa", "the form of an exported system")
         .OneOf(kFormats, "Unknown format %s\n"),

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The serial number of the last system made in this process.
+unsigned long long lastSerialNumber = 0;
+
 // Pops pending fanouts until one whose equation's value (count <= 0 means
 // true) differs from its own; null when none is left. An equation made
 // without fanout pushes null, which is skipped.
@@ -32,6 +35,7 @@ VORNSystem::VORNSystem(int variables, int equations)
       numberOfVariables_(variables > 0 ? variables : 0),
       numberOfEquations_(equations > 0 ? equations : 0) {
   DRUVMemoryManager::TraceNew(this, "VORNSystem");
+  serialNumber_ = ++lastSerialNumber;
   if (numberOfVariables_ > 0) {
     variables_ = new VORNVariable[numberOfVariables_];
     postOrder_ = new VORNVariable*[numberOfVariables_];

@@ -35,6 +35,11 @@ class VORNSystem {
   VORNSystem& operator=(const VORNSystem&) = delete;
 
   const char* GetName() const { return name_; }
+  // A number that no other system of this run bears, given at construction
+  // (an address may serve again once a system is deleted; this number not):
+  // whoever keeps what it derived from a system tells by it whether the
+  // system it finds is still that one.
+  unsigned long long GetSerialNumber() const { return serialNumber_; }
   // Stores a copy.
   void SetName(const char* name);
 
@@ -124,6 +129,7 @@ class VORNSystem {
   void _GrowTrail();
 
   char* name_ = nullptr;                  // owned copy
+  unsigned long long serialNumber_ = 0;
   DRUVAVLTree* dictionary_ = nullptr;     // named variables by name; owned, items not
   VORNVariable* variables_ = nullptr;     // owned array of numberOfVariables_
   int numberOfVariables_ = 0;

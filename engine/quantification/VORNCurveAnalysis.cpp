@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/mcs/VORNMCSManager.h"
-#include "engine/mcs/VORNMCSSet.h"
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
@@ -153,16 +151,15 @@ void VORNCurveAnalysis::_EndRepeatedEvaluations() {
 // probability.
 void VORNCurveAnalysis::ComputeFailureIntensity(double t) {
   handle_->ComputeProbabilitiesAndUnconditionalFailureIntensitiesOfBasicEvents(t);
-  VORNMCSSet* set = handle_->GetMCSSet();
-  if (evaluator_ == nullptr || set == nullptr) {
+  if (evaluator_ == nullptr) {
     probability_ = 0;
     intensity_ = 0;
   } else {
-    int highest = set->GetManager()->GetIndexOfHighestEntry();
-    intensities_.assign(static_cast<size_t>(highest < 0 ? 1 : highest + 1), 0.0);
+    int size = evaluator_->GetNumberOfLeafIndices();
+    intensities_.assign(static_cast<size_t>(size), 0.0);
     for (VORNEvent* event : handle_->GetBasicEventArray()) {
-      int index = event->GetMCSIndex();
-      if (index > 0 && index <= highest) {
+      int index = evaluator_->GetLeafIndex(event);
+      if (index >= 0 && index < size) {
         intensities_[static_cast<size_t>(index)] = event->GetUnconditionalFailureIntensity();
       }
     }

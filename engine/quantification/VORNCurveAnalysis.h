@@ -109,7 +109,7 @@ class VORNCurveAnalysis {
   VORNFailureIntensityCurve* failureIntensityCurve_ = nullptr;  // owned
   double probability_ = 0;  // Q of the last failure-intensity point
   double intensity_ = 0;    // w of the last failure-intensity point
-  // Intensities of the basic events by MCS index, kept from one point of a
+  // Intensities of the basic events by the evaluator's leaf index, kept from one point of a
   // failure-intensity curve to the next.
   std::vector<double> intensities_;
 

@@ -11,6 +11,7 @@
 #include "engine/model/VORNEvent.h"
 #include "engine/model/VORNStochasticExpression.h"
 #include "engine/model/VORNStochasticVariable.h"
+#include "engine/quantification/VORNExactEvaluator.h"
 #include "engine/quantification/VORNImportanceAnalysis.h"
 #include "engine/quantification/VORNMCUBEvaluator.h"
 #include "engine/quantification/VORNProbabilityAnalysis.h"
@@ -56,6 +57,7 @@ VORNHandle::~VORNHandle() {
   delete uncertainty_;
   delete importance_;
   delete probability_;
+  delete exact_;
   delete mcub_;
   delete rareEvent_;
   delete parameters_;
@@ -93,7 +95,7 @@ int VORNHandle::FindProbabilityMethod(const char* name) {
 }
 
 // Each method has its name, and only its name ends the list.
-static_assert(std::size(VORNHandle::PROBABILITY_METHOD_NAMES) == VORNHandle::MCUB + 2,
+static_assert(std::size(VORNHandle::PROBABILITY_METHOD_NAMES) == VORNHandle::EXACT + 2,
               "one name per probability method");
 
 void VORNHandle::UseProbabilityMethod(ProbabilityMethod method) {
@@ -104,6 +106,12 @@ void VORNHandle::UseProbabilityMethod(ProbabilityMethod method) {
     case MCUB:
       if (mcub_ == nullptr && GetMCSSet() != nullptr) mcub_ = new VORNMCUBEvaluator(mcsSet_);
       UseEvaluator(mcub_);
+      return;
+    case EXACT:
+      if (exact_ == nullptr && GetSystem() != nullptr) {
+        exact_ = new VORNExactEvaluator(system_, name_);
+      }
+      if (exact_ != nullptr) UseEvaluator(exact_);
       return;
   }
   assert(false && "a method without evaluator");

@@ -23,9 +23,11 @@
 // ask one evaluator of the top-event probability (VORNTopEventEvaluator),
 // that of the method of quantification in use: a minimal-cutset handle's is
 // by default the rare-event sum of its cutsets (VORNRareEventEvaluator), or
-// the min-cut upper bound (VORNMCUBEvaluator); the handle owns the
-// evaluator of each method it was asked for. A system handle has none and
-// quantifies to 0.
+// the min-cut upper bound (VORNMCUBEvaluator); a system handle's is the
+// exact probability from the decision diagrams of its systems
+// (VORNExactEvaluator), which it has only once asked for that method; the
+// handle owns the evaluator of each method it was asked for. Without
+// evaluator a handle quantifies to 0.
 // The quantification operations below are the analyses' computations. They
 // also store their results on the model's events: the top-event
 // probability (and failure intensity) on the top event, each basic event's
@@ -55,6 +57,7 @@ class VORNStochasticVariable;
 class VORNTopEventEvaluator;
 class VORNUncertaintyAnalysis;
 class VORNEvent;
+class VORNExactEvaluator;
 class VORNMCSSet;
 class VORNMCUBEvaluator;
 class VORNSystem;
@@ -124,20 +127,29 @@ class VORNHandle final : public VORNMCSResult {
   void UseEvaluator(VORNTopEventEvaluator* evaluator);
 
   // ---- Methods of quantification -------------------------------------------------------------
-  // The methods by which the analyses compute the top-event probability from
-  // the cutsets, and their names in scripts, in the same order (the names
-  // end with null). The rare-event sum is the default.
+  // The methods by which the analyses compute the top-event probability,
+  // and their names in scripts, in the same order (the names end with
+  // null). The rare-event sum is the default. The first two read the
+  // cutsets of a minimal-cutset handle; the exact one reads the systems of
+  // a system handle.
   enum ProbabilityMethod : int {
     RARE_EVENT = 0,
     MCUB = 1,
+    EXACT = 2,
   };
-  static constexpr const char* PROBABILITY_METHOD_NAMES[] = {"rare-event", "mcub", nullptr};
+  static constexpr const char* PROBABILITY_METHOD_NAMES[] = {"rare-event", "mcub", "exact",
+                                                             nullptr};
   // The method of that name, or -1.
   static int FindProbabilityMethod(const char* name);
   // Every analysis asks the evaluator of the method from now on; the
   // handle makes it at the first use and keeps it. Nothing changes for a
-  // handle without cutset set, which has no evaluator.
+  // handle without the result the method reads (a cutset set for the first
+  // two, a system for the exact one): it keeps the evaluator it has.
   void UseProbabilityMethod(ProbabilityMethod method);
+  // The exact method's evaluator, made by UseProbabilityMethod(EXACT) on a
+  // system handle, else null. Its diagrams are built by its Prepare, which
+  // the caller runs with its node budget before the analyses.
+  VORNExactEvaluator* GetExactEvaluator() const { return exact_; }
 
   // Raw-string order of the names (a missing name first).
   int CompareName(const char* name) const;
@@ -285,6 +297,7 @@ class VORNHandle final : public VORNMCSResult {
   std::vector<VORNEvent*> basicEventArray_;
   VORNRareEventEvaluator* rareEvent_ = nullptr;      // owned; null without cutset set
   VORNMCUBEvaluator* mcub_ = nullptr;                // owned; made at its first use
+  VORNExactEvaluator* exact_ = nullptr;              // owned; made at its first use
   VORNTopEventEvaluator* evaluator_ = nullptr;       // the one in use: rareEvent_ or not owned
   VORNProbabilityAnalysis* probability_ = nullptr;   // owned
   VORNImportanceAnalysis* importance_ = nullptr;     // owned

@@ -25,9 +25,11 @@ VORNEvent* VORNImportanceAnalysis::GetTopEvent() const { return handle_->GetTopE
 
 // The numbers of occurrences belong to the cutsets, whatever the method:
 // they are read from the set's basic-event table, which the evaluator has
-// just rebuilt over the current tree. The conditional probabilities are the
-// evaluator's where it gives them, else those of a probability linear in
-// the event's (an event of no cutset, M = 0, reads P in both).
+// just rebuilt over the current tree; a handle without cutsets (the exact
+// method's system handle) counts none. The factors are found at the
+// evaluator's leaf index of each event. The conditional probabilities are
+// the evaluator's where it gives them, else those of a probability linear
+// in the event's (an event of no cutset, M = 0, reads P in both).
 void VORNImportanceAnalysis::Compute(double t) {
   missionTime_ = t;
   handle_->ComputeProbabilitiesOfBasicEvents(t);
@@ -36,27 +38,29 @@ void VORNImportanceAnalysis::Compute(double t) {
   rows_.reserve(events.size());
   rowOfEvent_.clear();
   VORNMCSSet* set = handle_->GetMCSSet();
-  bool evaluated = evaluator_ != nullptr && set != nullptr;
+  bool evaluated = evaluator_ != nullptr;
   if (evaluated) {
     probability_ =
         evaluator_->ComputeProbabilityAndConditionalProbabilities(factors_, ifTrue_, ifFalse_);
-    set->CreateBasicEventTable();
+    if (set != nullptr) set->CreateBasicEventTable();
   } else {
     probability_ = 0;
   }
   handle_->GetTopEvent()->SetProbability(probability_);
   for (VORNEvent* event : events) {
     Row row = {event, event->GetProbability(), 0, 0, 0, 0};
-    int index = event->GetMCSIndex();
+    int index = evaluated ? evaluator_->GetLeafIndex(event) : -1;
     if (evaluated) {
       if (index >= 0 && static_cast<size_t>(index) < factors_.size()) {
         row.m = factors_[static_cast<size_t>(index)];
       }
-      VORNMCSBasicEvent* record = set->GetBasicEvent(index);
-      if (record != nullptr) row.occurrences = record->GetNumberOfOccurrences();
+      if (set != nullptr) {
+        VORNMCSBasicEvent* record = set->GetBasicEvent(event->GetMCSIndex());
+        if (record != nullptr) row.occurrences = record->GetNumberOfOccurrences();
+      }
       event->SetMarginalImportanceFactor(row.m);
     }
-    if (evaluated && index >= 0 && static_cast<size_t>(index) < ifTrue_.size() &&
+    if (index >= 0 && static_cast<size_t>(index) < ifTrue_.size() &&
         static_cast<size_t>(index) < ifFalse_.size()) {
       row.ifTrue = ifTrue_[static_cast<size_t>(index)];
       row.ifFalse = ifFalse_[static_cast<size_t>(index)];

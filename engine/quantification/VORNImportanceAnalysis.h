@@ -20,6 +20,10 @@
 // event (VORNEvent::GetMarginalImportanceFactor), where the model's readers
 // find them; the probabilities are stored there by the handle.
 //
+// The numbers of occurrences are those of the handle's cutsets: 0 for
+// every event of a handle without cutsets (the system handle that the
+// exact method quantifies).
+//
 // Without evaluator (a system handle) P is 0 and every M and count 0; the
 // events' own factors are then left as they are.
 //
@@ -102,8 +106,8 @@ class VORNImportanceAnalysis {
   double probability_ = 0;
   std::vector<Row> rows_;
   std::unordered_map<const VORNEvent*, int> rowOfEvent_;
-  // By MCS index, from the evaluator: the marginal importance factors and
-  // the conditional probabilities (empty for a linear method).
+  // By the evaluator's leaf index: the marginal importance factors and the
+  // conditional probabilities (empty for a linear method).
   std::vector<double> factors_;
   std::vector<double> ifTrue_;
   std::vector<double> ifFalse_;

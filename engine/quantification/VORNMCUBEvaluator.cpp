@@ -6,6 +6,7 @@
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSNode.h"
 #include "engine/mcs/VORNMCSSet.h"
+#include "engine/model/VORNEvent.h"
 #include "support/core/DRUVMemoryManager.h"
 
 namespace {
@@ -15,6 +16,17 @@ const char* const kClassName = "VORNMCUBEvaluator";
 VORNMCUBEvaluator::VORNMCUBEvaluator(VORNMCSSet* set) : set_(set) {
   assert(set != nullptr);
   DRUVMemoryManager::TraceNew(this, kClassName);
+}
+
+// Index 0 is no entry: an event gets its index from the cutset search.
+int VORNMCUBEvaluator::GetLeafIndex(const VORNEvent* event) const {
+  int index = event->GetMCSIndex();
+  return index > 0 ? index : -1;
+}
+
+int VORNMCUBEvaluator::GetNumberOfLeafIndices() const {
+  int highest = set_->GetManager()->GetIndexOfHighestEntry();
+  return highest < 0 ? 1 : highest + 1;
 }
 
 VORNMCUBEvaluator::~VORNMCUBEvaluator() { DRUVMemoryManager::TraceDelete(this, kClassName); }

@@ -53,6 +53,10 @@ class VORNMCUBEvaluator final : public VORNTopEventEvaluator {
 
   VORNMCSSet* GetMCSSet() const { return set_; }
 
+  // The event's MCS index (-1 without one); the manager's entries.
+  int GetLeafIndex(const VORNEvent* event) const override;
+  int GetNumberOfLeafIndices() const override;
+
   // Nothing to prepare: every evaluation is one walk of the tree as it is.
   void BeginRepeatedEvaluations() override { repeating_ = true; }
   void EndRepeatedEvaluations() override { repeating_ = false; }

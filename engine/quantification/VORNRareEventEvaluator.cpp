@@ -7,6 +7,7 @@
 #include "engine/mcs/VORNMCSFlatSum.h"
 #include "engine/mcs/VORNMCSManager.h"
 #include "engine/mcs/VORNMCSSet.h"
+#include "engine/model/VORNEvent.h"
 #include "support/core/DRUVMemoryManager.h"
 
 namespace {
@@ -16,6 +17,17 @@ const char* const kClassName = "VORNRareEventEvaluator";
 VORNRareEventEvaluator::VORNRareEventEvaluator(VORNMCSSet* set) : set_(set) {
   assert(set != nullptr);
   DRUVMemoryManager::TraceNew(this, kClassName);
+}
+
+// Index 0 is no entry: an event gets its index from the cutset search.
+int VORNRareEventEvaluator::GetLeafIndex(const VORNEvent* event) const {
+  int index = event->GetMCSIndex();
+  return index > 0 ? index : -1;
+}
+
+int VORNRareEventEvaluator::GetNumberOfLeafIndices() const {
+  int highest = set_->GetManager()->GetIndexOfHighestEntry();
+  return highest < 0 ? 1 : highest + 1;
 }
 
 VORNRareEventEvaluator::~VORNRareEventEvaluator() {

@@ -35,6 +35,10 @@ class VORNRareEventEvaluator final : public VORNTopEventEvaluator {
 
   VORNMCSSet* GetMCSSet() const { return set_; }
 
+  // The event's MCS index (-1 without one); the manager's entries.
+  int GetLeafIndex(const VORNEvent* event) const override;
+  int GetNumberOfLeafIndices() const override;
+
   // The flat copy of the tree as it stands at Begin; nothing when one is
   // held already. End drops it.
   void BeginRepeatedEvaluations() override;

@@ -2,9 +2,16 @@
 // The top event's probability as a function of the probabilities of its
 // basic events: what every analysis of a handle asks, whatever the method
 // that answers. The leaves' probabilities are read where the handle loads
-// them, in the minimal-cutset manager's entries at the events' MCS indices
-// (VORNHandle::ComputeProbabilitiesOfBasicEvents and its failure-intensity
-// form); an evaluator never computes a distribution itself.
+// them (VORNHandle::ComputeProbabilitiesOfBasicEvents and its
+// failure-intensity form): the methods over cutsets in the minimal-cutset
+// manager's entries at the events' MCS indices, the exact method on the
+// events themselves; an evaluator never computes a distribution itself.
+//
+// Every vector of per-leaf figures below (factors, conditional
+// probabilities, rates) is indexed by the evaluator's leaf index
+// (GetLeafIndex): the MCS index for the methods over cutsets, the leaf's
+// number in the diagrams for the exact method. A caller asks the evaluator
+// for an event's index and never assumes one.
 //
 // The analyses (probability, importance, uncertainty, curves) call one
 // evaluation per mission time, sampling try or curve date, and run their
@@ -21,12 +28,22 @@
 
 #include <vector>
 
+class VORNEvent;
+
 class VORNTopEventEvaluator {
  public:
   VORNTopEventEvaluator() = default;
   virtual ~VORNTopEventEvaluator();
   VORNTopEventEvaluator(const VORNTopEventEvaluator&) = delete;
   VORNTopEventEvaluator& operator=(const VORNTopEventEvaluator&) = delete;
+
+  // The index of the event's leaf in the vectors below, -1 for an event
+  // that is no leaf of this evaluator (its factor is 0, its conditional
+  // probabilities P).
+  virtual int GetLeafIndex(const VORNEvent* event) const = 0;
+  // One past the highest leaf index (at least 1): the size of a vector of
+  // rates.
+  virtual int GetNumberOfLeafIndices() const = 0;
 
   virtual void BeginRepeatedEvaluations() = 0;
   virtual void EndRepeatedEvaluations() = 0;
@@ -35,7 +52,7 @@ class VORNTopEventEvaluator {
   // The top-event probability at the leaves' current probabilities.
   virtual double ComputeProbability() = 0;
   // The same, and in factors[i] the marginal importance factor of the leaf
-  // of MCS index i, the derivative of the probability with respect to the
+  // of index i, the derivative of the probability with respect to the
   // leaf's (0 for an index that is no leaf of the tree). The vector is
   // resized to cover every leaf's index; a caller that keeps it allocates
   // only when the entries grow.
@@ -44,12 +61,12 @@ class VORNTopEventEvaluator {
   // leaves of rates[i] times the marginal importance factor of the leaf of
   // index i. With the leaves' unconditional failure intensities as rates,
   // the derivative is the top event's unconditional failure intensity.
-  // rates covers the manager's entries, 0 to the highest index.
+  // rates covers every leaf index (GetNumberOfLeafIndices values).
   virtual double ComputeProbabilityAndDerivative(const double* rates, double& derivative) = 0;
   // The same as ComputeProbabilityAndMarginalImportanceFactors, and the
   // conditional probabilities of the leaves: ifTrue[i] and ifFalse[i], the
-  // top-event probability with the leaf of MCS index i certain and
-  // impossible, the other leaves as they are. A leaf beyond the end of the
+  // top-event probability with the leaf of index i certain and
+  // impossible, the other leaves as they are (i a leaf index). A leaf beyond the end of the
   // two vectors has none of the method's own: the method's probability is
   // linear in that leaf's, and its conditional probabilities follow from P,
   // p and M (DeriveConditionalProbability). The default is that form for

@@ -41,6 +41,7 @@ const OptionRow kOptions[] = {
     {&Center::MINIMUM_CONTRIBUTION, "minimum-contribution", R, "0"},
     {&Center::MAXIMUM_ORDER, "maximum-order", I, "2147483647"},
     {&Center::PROBABILITY_METHOD, "probability-method", S, "rare-event"},
+    {&Center::BDD_NODE_BUDGET, "bdd-node-budget", I, "0"},
     {&Center::OUTPUT_FORMAT, "format", S, "open-psa"},
     {&Center::OUTPUT_FILE, "output", S, "results.txt"},
     {&Center::OUTPUT_MODE, "mode", S, "write"},
@@ -120,7 +121,7 @@ TEST_F(VORNOptionCenterTest, HoldsTheDefaultsInTableOrder) {
   int n = 0;
   for (cursor->ResetOnFirstItem(); !cursor->IsAfterLastItem(); cursor->Increment(), ++n) {
     auto* option = static_cast<DRUVAttribute*>(cursor->GetItem());
-    ASSERT_LT(n, 52);
+    ASSERT_LT(n, 53);
     const OptionRow& row = kOptions[n];
     EXPECT_STREQ(*row.member, row.name);
     EXPECT_STREQ(option->GetName(), row.name);
@@ -128,7 +129,7 @@ TEST_F(VORNOptionCenterTest, HoldsTheDefaultsInTableOrder) {
     EXPECT_EQ(Written(option->GetValue()), row.value) << row.name;
   }
   delete cursor;
-  EXPECT_EQ(n, 52);
+  EXPECT_EQ(n, 53);
 }
 
 TEST_F(VORNOptionCenterTest, GettersConvertAndDefaultWhenAbsent) {

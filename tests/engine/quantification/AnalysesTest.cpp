@@ -29,6 +29,9 @@ class FixedEvaluator final : public VORNTopEventEvaluator {
   int outside = 0;
   int brackets = 0;
 
+  // The leaves at their MCS indices, 64 of them.
+  int GetLeafIndex(const VORNEvent* event) const override { return event->GetMCSIndex(); }
+  int GetNumberOfLeafIndices() const override { return 64; }
   void BeginRepeatedEvaluations() override {
     repeating_ = true;
     ++brackets;

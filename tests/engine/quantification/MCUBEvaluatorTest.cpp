@@ -185,6 +185,8 @@ TEST_F(MCUBEvaluatorTest, WithoutConditionalProbabilitiesTheLinearFormStands) {
   class Linear final : public VORNTopEventEvaluator {
    public:
     explicit Linear(VORNMCSSet* set) : bound_(set) {}
+    int GetLeafIndex(const VORNEvent* event) const override { return bound_.GetLeafIndex(event); }
+    int GetNumberOfLeafIndices() const override { return bound_.GetNumberOfLeafIndices(); }
     void BeginRepeatedEvaluations() override {}
     void EndRepeatedEvaluations() override {}
     bool IsRepeating() const override { return false; }
