@@ -171,18 +171,25 @@ sensitivity_script() {  # model file, top event, tries, quantiles, bins, script 
 XML
 }
 
-curve_script() {  # model file, top event, form (plain|refined|intensity), script file
-  local element
+curve_script() {  # model file, top event, form (plain|refined|intensity), script file, [method]
+  # rare-event (the default) reads the minimal cutsets; exact reads only the
+  # system of the top event, so its script builds that alone.
+  local element method="${5:-rare-event}" build attribute=""
+  build='<minimal-cutsets top-event="'$2'"/>'
+  if [ "$method" = exact ]; then
+    build='<system top-event="'$2'"/>'
+    attribute=' probability-method="exact"'
+  fi
   case "$3" in
-    plain) element='<probability top-event="'$2'" last-date="8760" step="1" add-singular-points="off" smooth-curve="off" print-average-unavailability="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
-    refined) element='<probability top-event="'$2'" last-date="8760" step="1" print-average-unavailability="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
-    intensity) element='<failure-intensity top-event="'$2'" last-date="8760" step="1" print-average-conditional-failure-intensity="on" print-unreliability="on" print-probability-of-failure-per-hour="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
+    plain) element='<probability top-event="'$2'"'$attribute' last-date="8760" step="1" add-singular-points="off" smooth-curve="off" print-average-unavailability="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
+    refined) element='<probability top-event="'$2'"'$attribute' last-date="8760" step="1" print-average-unavailability="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
+    intensity) element='<failure-intensity top-event="'$2'"'$attribute' last-date="8760" step="1" print-average-conditional-failure-intensity="on" print-unreliability="on" print-probability-of-failure-per-hour="on" print-safety-integrity-level="on" output="'$out/curve.txt'"/>' ;;
   esac
   cat >"$4" <<XML
 <?xml version="1.0"?>
 <vorn>
   <load> <model input="$1"/> </load>
-  <build> <minimal-cutsets top-event="$2"/> </build>
+  <build> $build </build>
   <compute> $element </compute>
 </vorn>
 XML
@@ -271,18 +278,51 @@ XML
     if [ ${#models[@]} -eq 0 ] && [ -d "$root/../shared/models/timed" ]; then
       models=("$root"/../shared/models/timed/*.xml)
     fi
-    printf '%-18s %-10s %8s %8s %8s %10s %12s\n' model curve points "wall s" "peak MB" "ms/point" average
+    printf '%-18s %-10s %-10s %8s %8s %8s %10s %12s  %s\n' model method curve points "wall s" "peak MB" \
+      "ms/point" average "exact against rare-event"
     for model in "${models[@]}"; do
-      # The load and the cutsets alone, to take out of the time per point.
-      mcs_script "$model" r1 "$out/mcs.xml"
-      read -r base _ < <(measure "$out/mcs.xml")
-      for form in plain refined intensity; do
-        curve_script "$model" r1 "$form" "$out/curve.xml"
-        read -r secs mb < <(measure "$out/curve.xml")
-        points=$(awk 'NR > 1 && $1 ~ /^[0-9.e+-]+$/ && !sil { n++ } $1 == "SIL" { sil = 1 } END { print n + 0 }' "$out/curve.txt")
-        printf '%-18s %-10s %8s %8s %8s %10s %12s\n' "$(basename "$model" .xml)" "$form" "$points" "$secs" "$mb" \
-          "$(awk -v a="$base" -v b="$secs" -v n="$points" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }')" \
-          "$(awk '$1 == "average" { print $2 }' "$out/curve.txt")"
+      for method in rare-event exact; do
+        # The load and the cutsets (or the system alone, for exact), to
+        # take out of the time per point.
+        if [ "$method" = exact ]; then
+          cat >"$out/base.xml" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$model"/> </load>
+  <build> <system top-event="r1"/> </build>
+</vorn>
+XML
+        else
+          mcs_script "$model" r1 "$out/base.xml"
+        fi
+        read -r base _ < <(measure "$out/base.xml")
+        for form in plain refined intensity; do
+          curve_script "$model" r1 "$form" "$out/curve.xml" "$method"
+          read -r secs mb < <(measure "$out/curve.xml")
+          cp "$out/curve.txt" "$out/curve-$form-$method.txt"
+          points=$(awk 'NR > 1 && $1 ~ /^[0-9.e+-]+$/ && !sil { n++ } $1 == "SIL" { sil = 1 } END { print n + 0 }' "$out/curve.txt")
+          # Point by point (same dates in both curves): the dates where the
+          # exact value passes the rare-event one by more than the printed
+          # digits allow, those where the two are equal, and the largest
+          # gap below it (relative to the rare-event value).
+          compare=""
+          if [ "$method" = exact ]; then
+            compare="$(paste "$out/curve-$form-rare-event.txt" "$out/curve.txt" | awk -F'\t' -v half="$(head -1 "$out/curve.txt" | awk -F'\t' '{ print NF }')" '
+              NR == 1 { next } $1 == "SIL" { exit }
+              $1 ~ /^[0-9.e+-]+$/ {
+                r = $2; e = $(half + 2)
+                if ($1 != $(half + 1)) { bad++ }
+                if (e > r * (1 + 1e-5)) above++
+                if (e == r) same++
+                if (r > 0 && (r - e) / r > gap) { gap = (r - e) / r; at = $1 }
+              }
+              END { if (bad) printf "dates differ"; else printf "above %d, equal %d, largest gap %.2f%% at %s", above, same, gap * 100, at }')"
+          fi
+          printf '%-18s %-10s %-10s %8s %8s %8s %10s %12s  %s\n' "$(basename "$model" .xml)" "$method" "$form" \
+            "$points" "$secs" "$mb" \
+            "$(awk -v a="$base" -v b="$secs" -v n="$points" 'BEGIN { printf "%.3f", (b - a) * 1000 / n }')" \
+            "$(awk '$1 == "average" { print $2 }' "$out/curve.txt")" "$compare"
+        done
       done
     done
     ;;
