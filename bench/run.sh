@@ -40,7 +40,27 @@
 #                              each time-dependent model (../shared/models/
 #                              timed, or the models given): the probability
 #                              curve without and with singular points and
-#                              smoothing, and the failure-intensity curve
+#                              smoothing, and the failure-intensity curve,
+#                              each by the rare-event sum (after the
+#                              cutsets) and by the exact method (after build
+#                              system alone); beside each exact curve, date
+#                              by date against the rare-event one: the dates
+#                              where it is above, those where both print the
+#                              same, and the largest relative gap below
+#   bench/run.sh orders [MODEL TOP...]  the exact method's diagrams under the
+#                              trial of orders and under each static order
+#                              alone (vorn-exact --order K) on a generated
+#                              non-coherent tree (--gates 200 --seed 1) and
+#                              on edf9203, or on the model and top event
+#                              pairs given: nodes kept, largest arena, nodes
+#                              made, build time, peak memory; each run
+#                              stopped after 20 s
+#   bench/run.sh budget        a hopeless case for the exact method (a
+#                              generated tree of 2,000 gates, --seed 3,
+#                              541 negations) through a vorn script under
+#                              bdd-node-budget 10^5, 10^6, 10^7 and the
+#                              default: exit status, wall time, peak memory
+#                              and the message; each run stopped after 170 s
 #   bench/run.sh scale         the whole analysis (as mcs) of tall and wide
 #                              generated trees: chains of 10^3 to 10^5 "or"
 #                              gates (each over an event of its own, and
@@ -326,6 +346,66 @@ XML
       done
     done
     ;;
+  orders)
+    shift || true
+    pairs=("$@")
+    if [ ${#pairs[@]} -eq 0 ]; then
+      model="$out/orders-all-1-200.xml"
+      [ -f "$model" ] || "$bin/vorn-generate" --gates 200 --seed 1 --output "$model"
+      pairs=("$model" top)
+      industrial="$root/../shared/models/industrial/edf9203.xml"
+      [ -f "$industrial" ] && pairs+=("$industrial" r1)
+    fi
+    printf '%-16s %-12s %10s %10s %10s %11s %8s %8s %s\n' model order nodes arena made "diagrams s" "wall s" \
+      "peak MB" "kept"
+    for ((p = 0; p + 1 < ${#pairs[@]}; p += 2)); do
+      model="${pairs[p]}" top="${pairs[p + 1]}"
+      for order in trial 0 1 2 3 4; do
+        args=("$model" "$top" --modules)
+        [ "$order" = trial ] || args+=(--order "$order")
+        status=0
+        /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout 20 "$bin/vorn-exact" "${args[@]}" \
+          >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
+        name="$order"
+        [ "$order" = trial ] || name="$(awk '/^orders:/ { for (i = 2; i < NF; i += 2) if ($(i + 1) > 0) print $i }' "$out/stdout.txt")"
+        if [ "$status" -ne 0 ]; then
+          printf '%-16s %-12s %s\n' "$(basename "$model" .xml)" "$order" \
+            "$([ "$status" -eq 124 ] && echo "> 20 s" || head -1 "$out/stderr.txt")"
+          continue
+        fi
+        printf '%-16s %-12s %10s %10s %10s %11s %8s %8s %s\n' "$(basename "$model" .xml)" "$name" \
+          "$(awk '$1 == "diagrams" { print $4 }' "$out/stdout.txt")" \
+          "$(awk '$1 == "diagrams" { print $7 }' "$out/stdout.txt")" \
+          "$(awk '$1 == "diagrams" { print $9 }' "$out/stdout.txt")" \
+          "$(awk '$1 == "systems" { print $5 }' "$out/stdout.txt")" \
+          "$(awk '{ print $1 }' "$out/time.txt" | tail -1)" \
+          "$(awk '{ printf "%.1f", $2 / 1024 }' "$out/time.txt" | tail -1)" \
+          "$(awk '/^orders:/ { for (i = 2; i < NF; i += 2) if ($(i + 1) > 0) printf "%s %s ", $i, $(i + 1) }' "$out/stdout.txt")"
+      done
+    done
+    ;;
+  budget)
+    model="$out/budget-all-3.xml"
+    [ -f "$model" ] || "$bin/vorn-generate" --gates 2000 --seed 3 --output "$model"
+    printf '%-10s %6s %8s %8s  %s\n' budget status "wall s" "peak MB" message
+    for budget in 100000 1000000 10000000 0; do
+      cat >"$out/budget.xml" <<XML
+<?xml version="1.0"?>
+<vorn>
+  <load> <model input="$model"/> </load>
+  <build> <system top-event="top"/> </build>
+  <compute> <probability top-event="top" probability-method="exact" bdd-node-budget="$budget" output="$out/budget.txt"/> </compute>
+</vorn>
+XML
+      status=0
+      /usr/bin/time -f "%e %M" -o "$out/time.txt" timeout 170 "$bin/vorn" "$out/budget.xml" \
+        >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
+      printf '%-10s %6s %8s %8s  %s\n' "$budget" "$([ "$status" -eq 124 ] && echo stopped || echo "$status")" \
+        "$(awk '{ t = $1 } END { print t }' "$out/time.txt")" \
+        "$(awk '{ m = $2 } END { printf "%.1f", m / 1024 }' "$out/time.txt")" \
+        "$(grep -h "node budget" "$out/stdout.txt" "$out/stderr.txt" | head -1)"
+    done
+    ;;
   scale)
     # The generator comes from this build (VORN_BIN may name another
     # build's engine, for figures before a change).
@@ -551,5 +631,5 @@ XML
       printf '%-8s %10s %8s %8s\n' "$cutoff" "$(wc -l <"$out/cutsets.txt")" "$secs" "$mb"
     done
     ;;
-  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|scale|zelk [MODEL...]|cutoff]" >&2; exit 2 ;;
+  *) echo "usage: bench/run.sh [load|normalize|mcs [MODEL...]|sensitivity [MODEL...]|measure|curves [MODEL...]|orders [MODEL TOP...]|budget|scale|zelk [MODEL...]|cutoff]" >&2; exit 2 ;;
 esac
