@@ -18,9 +18,14 @@ namespace {
 
 const char* const kClassName = "VORNExactEvaluator";
 
-// The largest budget the builder takes, and the bytes of one node.
+// The largest budget the builder takes, and the memory one node of the
+// budget costs at the peak of a build: the node itself (16 bytes), its
+// slots in the unique and computed tables, the tables reserved ahead as
+// they grow and the nodes made again after a collection. About 47 bytes
+// were measured on a diagram that passed every budget; 64 keeps the peak
+// of the default budget near a quarter of the memory, not three quarters.
 constexpr std::uint64_t kLargestBudget = std::uint64_t{1} << 30;
-constexpr std::uint64_t kBytesPerNode = 16;
+constexpr std::uint64_t kBytesPerNode = 64;
 
 // The system kept on the module event under the name, as the build
 // commands keep them.

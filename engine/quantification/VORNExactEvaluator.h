@@ -42,9 +42,10 @@ class VORNExactEvaluator final : public VORNTopEventEvaluator {
   ~VORNExactEvaluator() override;
 
   // The node budget of a diagram (the option's 0): a quarter of the
-  // machine's physical memory at 16 bytes a node, at most the builder's
-  // largest budget (2^30); the builder's default where the memory cannot
-  // be read.
+  // machine's physical memory at 64 bytes a node (what one node of the
+  // budget costs at the peak of a build, tables included), at most the
+  // builder's largest budget (2^30); the builder's default where the
+  // memory cannot be read.
   static std::uint32_t GetDefaultNodeBudget();
 
   // Builds the diagrams unless those held are still the systems' (whatever
