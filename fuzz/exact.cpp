@@ -6,7 +6,8 @@
 // beta-factor group over two or three of the basic events, and up to 8
 // gates g0... of every connective (and, or, atleast, not, xor, iff, imply,
 // nand, nor, atmost, cardinality), whose arguments are basic events, the
-// house event, constants or later gates, each possibly negated. g0 is the
+// house event, constants or later gates, each possibly negated (but those
+// of a not and of a cardinality). g0 is the
 // top event; a gate no other refers to is simply left out of its tree.
 //
 // The model goes into a fresh interpreter and through the scripts of an
@@ -143,6 +144,14 @@ Tree Decode(const uint8_t* data, size_t size) {
         argument.index = static_cast<int>((choice >> 1) % static_cast<unsigned>(basics));
       }
       gate.arguments.push_back(argument);
+    }
+    // A negated argument of a "not" is a negation of a negation, a formula
+    // that is not flat, which the analysis refuses. The rewriting turns a
+    // cardinality into two "atleast" gates, the second over the negations
+    // of the arguments as they are: a negated argument would leave the same
+    // there.
+    if (gate.kind == CARDINALITY || gate.kind == NOT) {
+      for (Argument& argument : gate.arguments) argument.negated = false;
     }
     unsigned bounds = bytes.Next();
     gate.low = static_cast<int>(bounds % static_cast<unsigned>(n + 1));

@@ -87,9 +87,8 @@ VORNEvent* LiteralEvent(VORNGate* gate) {
   return nullptr;
 }
 
-// The negation of a formula as a new node: the inverted constant, a copy of
-// what a "not" holds (a literal's reference), or a copy of the formula
-// under a new "not".
+// The negation of a constant or a literal, as a new node: the inverted
+// constant, the reference under a "not", or the reference a "not" holds.
 VORNGate* Negation(VORNModel* model, VORNGate* literal) {
   if (literal->IsConstant()) return model->NewConstant(!literal->GetConstantValue());
   if (literal->IsNegation()) return model->CopyGate(FirstChild(literal));
@@ -248,10 +247,7 @@ void VORNRewriter::_NormalizeNode(VORNModel* model, VORNGate* node) {
   }
 }
 
-// Between a and b of n true: at least a true, and at least n - b false. A
-// negated child is false when its event is true: its negation is the
-// event itself, not a negation of a negation, which would leave the
-// generated gate nested.
+// Between a and b of n true: at least a true, and at least n - b false.
 void VORNRewriter::_NormalizeCardinality(VORNModel* model, VORNGate* node) {
   int min = node->GetMin();
   int max = node->GetMax();
@@ -267,7 +263,7 @@ void VORNRewriter::_NormalizeCardinality(VORNModel* model, VORNGate* node) {
   VORNGate* atLeastDefinition = model->NewAtLeast(min, nullptr);
   VORNGate* atMostDefinition = model->NewAtLeast(n - max, nullptr);
   for (VORNGate* child : children_) {
-    atMostDefinition->AddChild(Negation(model, child));
+    atMostDefinition->AddChild(model->NewNot(model->CopyGate(child)));
     atLeastDefinition->AddChild(child);
   }
   atLeast->SetDefinition(atLeastDefinition);
