@@ -56,7 +56,7 @@ bench: build
 # Fuzzing (clang, libFuzzer, the sanitizers): see fuzz/README.md. The targets
 # run one at a time, each for FUZZ_SECONDS; fuzz-smoke is the short run of
 # the continuous integration.
-FUZZ_TARGETS = xml_reader model_analysis script quantifier
+FUZZ_TARGETS = xml_reader model_analysis script quantifier exact
 FUZZ_SECONDS ?= 3600
 FUZZ_SMOKE_SECONDS ?= 10
 

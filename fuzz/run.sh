@@ -3,7 +3,7 @@
 #
 #   fuzz/run.sh TARGET SECONDS [WORK]
 #
-# TARGET is xml_reader, model_analysis, script or quantifier. The fuzzer
+# TARGET is xml_reader, model_analysis, script, quantifier or exact. The fuzzer
 # grows the working corpus WORK, by default build/fuzz/corpus/TARGET (kept
 # from run to run), and also reads, without writing to them, the seeds fuzz/corpus/TARGET and
 # the regression inputs fuzz/regressions/TARGET. An input that fails is
@@ -23,6 +23,8 @@ seconds=${2:?seconds}
 case "$target" in
   xml_reader | model_analysis | script) max_len=8192 ;;
   quantifier) max_len=2048 ;;
+  # The exact target reads at most a few dozen bytes of a model.
+  exact) max_len=256 ;;
   *) echo "fuzz/run.sh: unknown target $target" >&2; exit 2 ;;
 esac
 
@@ -32,6 +34,9 @@ work=${3:-$build/corpus/$target}
 artifacts=$build/artifacts
 log=$build/logs/$target.log
 mkdir -p "$work" "$artifacts" "$build/logs"
+# Targets whose inputs are not text have no dictionary.
+dict=$root/fuzz/dictionaries/$target.dict
+[ -f "$dict" ] || dict=
 
 # Every path is absolute: the targets run in a scratch folder of their own.
 # The standard streams of the engine are closed (-close_fd_mask=3); the
@@ -39,7 +44,7 @@ mkdir -p "$work" "$artifacts" "$build/logs"
 status=0
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 "$binary" "$work" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target" \
-  -dict="$root/fuzz/dictionaries/$target.dict" \
+  ${dict:+-dict="$dict"} \
   -max_total_time="$seconds" -max_len="$max_len" -timeout=25 -rss_limit_mb=2048 \
   -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
   > "$log" 2>&1 || status=$?

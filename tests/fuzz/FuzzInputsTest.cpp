@@ -25,6 +25,7 @@ extern "C" int vorn_fuzz_xml_reader(const uint8_t* data, size_t size);
 extern "C" int vorn_fuzz_model_analysis(const uint8_t* data, size_t size);
 extern "C" int vorn_fuzz_script(const uint8_t* data, size_t size);
 extern "C" int vorn_fuzz_quantifier(const uint8_t* data, size_t size);
+extern "C" int vorn_fuzz_exact(const uint8_t* data, size_t size);
 
 namespace fuzz_inputs_test {
 
@@ -44,6 +45,7 @@ const Target kTargets[] = {
     {"model_analysis", vorn_fuzz_model_analysis},
     {"script", vorn_fuzz_script},
     {"quantifier", vorn_fuzz_quantifier},
+    {"exact", vorn_fuzz_exact},
 };
 
 // The inputs of a folder, in name order; notes (README files) are not inputs.
