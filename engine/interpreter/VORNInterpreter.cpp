@@ -1454,23 +1454,17 @@ void VORNInterpreter::_DownloadQuantifiedHandle(int& error, DRUVXMLNode* element
     if (handle != nullptr) _DownloadOptionProbabilityMethod(error, element, handle);
     return;
   }
-  VORNEvent* top = nullptr;
-  _DownloadOptionTopEvent(error, element, top);
-  if (top == nullptr) return;
   const char* name = nullptr;
-  _DownloadStringOption(error, element, VORNOptionCenter::SYSTEM_HANDLE, name);
-  VORNHandle* found = name != nullptr ? top->GetHandle(name) : nullptr;
+  VORNHandle* found = nullptr;
+  if (!_FindNamedHandle(error, element, VORNOptionCenter::SYSTEM_HANDLE, found, name)) return;
   if (found == nullptr) {
     error = 1;
     RaiseError("No system handle %s: the exact method needs a build system first\n",
                name != nullptr ? name : "", element);
     return;
   }
-  if (found->GetType() != VORNHandle::SYSTEM) {
-    error = 1;
-    RaiseError("Unsuitable handle %s\n", name, element);
-    return;
-  }
+  _RequireHandleKind(error, element, VORNHandle::SYSTEM, found);
+  if (found == nullptr) return;
   _DownloadOptionProbabilityMethod(error, element, found);
   if (error == 0) handle = found;
 }
@@ -1544,29 +1538,40 @@ void VORNInterpreter::_DownloadOptionTopEvent(int& error, DRUVXMLNode* element,
   delete roots;
 }
 
-void VORNInterpreter::_DownloadOptionSourceHandle(int& error, DRUVXMLNode* element,
-                                                  VORNHandle*& handle) {
+bool VORNInterpreter::_FindNamedHandle(int& error, DRUVXMLNode* element, const char* option,
+                                       VORNHandle*& handle, const char*& name) {
   handle = nullptr;
-  if (error != 0) return;
+  name = nullptr;
+  if (error != 0) return false;
   VORNEvent* top = nullptr;
   _DownloadOptionTopEvent(error, element, top);
-  if (top == nullptr) return;
-  const char* name = nullptr;
-  _DownloadStringOption(error, element, VORNOptionCenter::HANDLE, name);
+  if (top == nullptr) return false;
+  _DownloadStringOption(error, element, option, name);
   handle = name != nullptr ? top->GetHandle(name) : nullptr;
-  if (handle == nullptr) {
-    error = 1;
-    RaiseError("No handle %s\n", name, element);
-  }
+  return true;
+}
+
+void VORNInterpreter::_RequireHandleKind(int& error, DRUVXMLNode* element,
+                                         VORNHandle::Type kind, VORNHandle*& handle) {
+  if (handle == nullptr || handle->GetType() == kind) return;
+  error = 1;
+  RaiseError("Unsuitable handle %s\n", handle->GetName(), element);
+  handle = nullptr;
+}
+
+void VORNInterpreter::_DownloadOptionSourceHandle(int& error, DRUVXMLNode* element,
+                                                  VORNHandle*& handle) {
+  const char* name = nullptr;
+  if (!_FindNamedHandle(error, element, VORNOptionCenter::HANDLE, handle, name)) return;
+  if (handle != nullptr) return;
+  error = 1;
+  RaiseError("No handle %s\n", name, element);
 }
 
 void VORNInterpreter::_DownloadOptionSourceHandle(int& error, DRUVXMLNode* element,
                                                   VORNHandle::Type kind, VORNHandle*& handle) {
   _DownloadOptionSourceHandle(error, element, handle);
-  if (handle == nullptr || handle->GetType() == kind) return;
-  error = 1;
-  RaiseError("Unsuitable handle %s\n", handle->GetName(), element);
-  handle = nullptr;
+  _RequireHandleKind(error, element, kind, handle);
 }
 
 void VORNInterpreter::_OpenOutputStream(int& error, DRUVXMLNode* element, DRUVStream*& stream) {

@@ -419,6 +419,15 @@ class VORNInterpreter {
   void _DownloadOptionSourceHandle(int& error, DRUVXMLNode* element, VORNHandle*& handle);
   void _DownloadOptionSourceHandle(int& error, DRUVXMLNode* element, VORNHandle::Type kind,
                                    VORNHandle*& handle);
+  // The handle that the option names on the top event, null when the top
+  // event has none of that name; name is the option's value. False when
+  // no top event was found (the error is then set), or at once when error
+  // is set: nothing was looked for.
+  bool _FindNamedHandle(int& error, DRUVXMLNode* element, const char* option,
+                        VORNHandle*& handle, const char*& name);
+  // Null, with "Unsuitable handle", when the handle is not of the kind.
+  void _RequireHandleKind(int& error, DRUVXMLNode* element, VORNHandle::Type kind,
+                          VORNHandle*& handle);
   // A new stream on the file named by "output", appending when "mode" is
   // "append" and truncating otherwise; null after "Unable to open file".
   void _OpenOutputStream(int& error, DRUVXMLNode* element, DRUVStream*& stream);
